@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "walk.h"
+
+#include "pause.h"
+#include "speed.h"
+
+namespace animation
+{
+
+namespace
+{
+
+// A walk whose step is 0 (a child standing at its target's Left) would never pass its
+// target; it takes the eleven passes of an exact walk instead, changing only the height.
+constexpr int kPassesOfAnExactWalk = 11;
+
+} // namespace
+
+bool Walk(scene::Form& form, scene::Runtime& runtime, std::int16_t k, float TX, float TY, float R,
+          Rule rule, Delay delay, Ending ending)
+{
+    scene::Image& child = form.Image3[k];
+    const float dx = child.Left() - TX;
+    const float dy = child.Top() - TY + R;
+    const float L0 = child.Left();
+    const float T0 = child.Top();
+    const float step = (dx * -1.0f) / 10.0f;
+    const float increment = dy / 10.0f;
+
+    int passes = 0;
+    for (float x = L0; step < 0 ? x >= TX : x <= TX; x += step) {
+        child.setLeft(x);
+        const float base = rule == Rule::Drift ? child.Top() : TY;
+        child.setTop(base - increment);
+        const std::int32_t ms = delay == Delay::Fixed10 ? 10 : speedBoxDelay(form.Combo1.Text());
+        if (!Pause(runtime, ms))
+            return false;
+        ++passes;
+        // Also ends a walk whose step is too small to move x at all.
+        if ((step == 0.0f || x + step == x) && passes >= kPassesOfAnExactWalk)
+            break;
+    }
+
+    if (ending == Ending::RestoreAndHide) {
+        child.setLeft(L0);
+        child.setTop(T0);
+    }
+    child.setVisible(false);
+    return true;
+}
+
+} // namespace animation

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "lesson/lesson.h"
+#include "scene/formview.h"
+#include "scene/model.h"
+#include "scene/qtruntime.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tent-lesson"));
+
+    scene::Form form;
+    scene::QtRuntime runtime;
+    lesson::Lesson lesson(form, runtime);
+    scene::FormView view(form);
+    view.closeRequested = [&] { runtime.end(); };
+    runtime.onEnd = [&] { view.hide(); };
+
+    form.Load();
+    view.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#include "lesson.h"
+
+#include "animation/walk.h"
+
+#include <span>
+
+namespace lesson
+{
+
+using animation::Delay;
+using animation::Ending;
+using animation::Rule;
+
+namespace
+{
+
+enum class Target : std::uint8_t {
+    Berth,       // Shape1(k + offset); the berth turns solid after the walk
+    Ellipsis,    // Label2(offset), standing for the tents that are not drawn
+    WaitingSpot, // a spot right of the last small tent; Shape2(k − 12) replaces the child
+};
+
+// One phase of a run: children first…last, one at a time, walk to the same kind of target
+// in the same way. `progress` is where the row's progress marks go after child k.
+struct Phase {
+    std::int16_t first, last;
+    Target target;
+    std::int16_t offset;
+    Rule rule;
+    Delay delay;
+    Ending ending;
+    double (*progress)(std::int16_t k);
+};
+
+// Progress positions are 16-bit integer arithmetic, except the three children at the
+// upper ellipsis label, who each stand for a third of the hidden tents' 2300 twips.
+constexpr double upperTents(std::int16_t k)
+{
+    return std::int16_t(1100 + k * 400);
+}
+constexpr double upperEllipsis(std::int16_t k)
+{
+    return 3100 + (k - 5) * 766.7;
+}
+constexpr double upperLastTent(std::int16_t k)
+{
+    return std::int16_t(5400 + (k - 8) * 400);
+}
+constexpr double lowerTents(std::int16_t k)
+{
+    return std::int16_t(1100 + k * 400);
+}
+constexpr double lowerEllipsis(std::int16_t k)
+{
+    return std::int16_t(4700 + (k - 9) * 620);
+}
+constexpr double lowerLastTent(std::int16_t k)
+{
+    return std::int16_t(7800 + (k - 14) * 400);
+}
+
+// clang-format off
+constexpr Phase kThreePerTent[] = {
+    {0,  5,  Target::Berth,       0, Rule::Drift, Delay::SpeedBox, Ending::RestoreAndHide, upperTents},
+    {6,  8,  Target::Ellipsis,    0, Rule::Level, Delay::Fixed10,  Ending::RestoreAndHide, upperEllipsis},
+    {9,  11, Target::Berth,      -3, Rule::Drift, Delay::SpeedBox, Ending::RestoreAndHide, upperLastTent},
+    {12, 17, Target::WaitingSpot, 0, Rule::Level, Delay::SpeedBox, Ending::HideOnly,       upperLastTent},
+};
+constexpr Phase kFivePerTent[] = {
+    {0,  9,  Target::Berth,       9, Rule::Drift, Delay::SpeedBox, Ending::RestoreAndHide, lowerTents},
+    {10, 14, Target::Ellipsis,    1, Rule::Drift, Delay::Fixed10,  Ending::RestoreAndHide, lowerEllipsis},
+    {15, 17, Target::Berth,       4, Rule::Drift, Delay::SpeedBox, Ending::RestoreAndHide, lowerLastTent},
+};
+// clang-format on
+
+// The number line of a run's row: moved after every child while its move box is ticked.
+struct Row {
+    scene::CheckBox& moveBox;
+    scene::Line& progressTick;
+    scene::Line& progressBar;
+    float barY;
+};
+
+// Walks every child of the phases in order. Returns false when the program ended during a
+// walk; nothing more may be written then.
+bool play(scene::Form& form, scene::Runtime& runtime, std::span<const Phase> phases, const Row& row)
+{
+    for (const Phase& phase : phases) {
+        for (std::int16_t k = phase.first; k <= phase.last; ++k) {
+            float TX = 0, TY = 0, R = 350;
+            switch (phase.target) {
+            case Target::Berth:
+                TX = form.Shape1[std::int16_t(k + phase.offset)].Left();
+                TY = form.Shape1[std::int16_t(k + phase.offset)].Top();
+                break;
+            case Target::Ellipsis:
+                TX = form.Label2[phase.offset].Left();
+                TY = form.Label2[phase.offset].Top();
+                break;
+            case Target::WaitingSpot:
+                TX = std::int16_t(6200 + (k - 11) * 390);
+                TY = 360;
+                R = 0;
+                break;
+            }
+            if (!animation::Walk(form, runtime, k, TX, TY, R, phase.rule, phase.delay,
+                                 phase.ending))
+                return false;
+
+            if (phase.target == Target::Berth)
+                form.Shape1[std::int16_t(k + phase.offset)].setFillStyle(0);
+            else if (phase.target == Target::WaitingSpot)
+                form.Shape2[std::int16_t(k - 12)].setVisible(true);
+
+            if (row.moveBox) {
+                const float v = float(phase.progress(k));
+                row.progressTick.setX1(v);
+                row.progressTick.setX2(v);
+                row.progressBar.setX2(v);
+                row.progressBar.setY2(row.barY);
+            }
+        }
+    }
+    return true;
+}
+
+// While a run plays, only the quit button and the speed box stay live.
+void enterBusy(scene::Form& form)
+{
+    form.Command1.setEnabled(false);
+    form.Command3.setEnabled(false);
+    form.Command4.setEnabled(false);
+    form.Check1[0].setEnabled(false);
+    form.Check1[1].setEnabled(false);
+    form.Check2[0].setEnabled(false);
+    form.Check2[1].setEnabled(false);
+}
+
+// The run buttons stay disabled: only the start button arms them again.
+void enterIdle(scene::Form& form)
+{
+    form.Command1.setEnabled(true);
+    form.Check1[0].setEnabled(true);
+    form.Check1[1].setEnabled(true);
+    form.Check2[0].setEnabled(true);
+    form.Check2[1].setEnabled(true);
+}
+
+} // namespace
+
+// Three to a tent: twelve children fill the small tents and the ellipsis label, the last six
+// find no place and become red leftover markers in the waiting row.
+void Lesson::Command3_Click()
+{
+    enterBusy(form);
+    if (!play(form, runtime, kThreePerTent, {form.Check1[1], form.Line1[2], form.Line2[2], 1750}))
+        return;
+    enterIdle(form);
+}
+
+// Five to a tent: the eighteen children fill the large tents and the ellipsis label, and
+// the last tent's two last berths stay empty.
+void Lesson::Command4_Click()
+{
+    enterBusy(form);
+    if (!play(form, runtime, kFivePerTent, {form.Check2[1], form.Line1[5], form.Line2[3], 4400}))
+        return;
+    enterIdle(form);
+}
+
+} // namespace lesson

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "lesson.h"
+
+namespace lesson
+{
+
+Lesson::Lesson(scene::Form& form, scene::Runtime& runtime) : form(form), runtime(runtime)
+{
+    form.Load = [this] { Form_Load(); };
+    form.Command1.Click = [this] { Command1_Click(); };
+    form.Command2.Click = [this] { Command2_Click(); };
+    form.Command3.Click = [this] { Command3_Click(); };
+    form.Command4.Click = [this] { Command4_Click(); };
+    form.Check1_Click = [this](std::int16_t i) { Check1_Click(i); };
+    form.Check2_Click = [this](std::int16_t i) { Check2_Click(i); };
+}
+
+// Leaves the title screen: the lesson's own elements stay hidden until the start button.
+void Lesson::Form_Load()
+{
+    form.setCaption(QStringLiteral("１次方程式の利用 (Tessol)"));
+    form.gamen.setVisible(false);
+    form.Command3.setVisible(false);
+    form.Command4.setVisible(false);
+    form.Check1[0].setVisible(false);
+    form.Check1[1].setVisible(false);
+    form.Check2[0].setVisible(false);
+    form.Check2[1].setVisible(false);
+}
+
+// Ends at once, also in the middle of a run: the run learns of it in its step pause.
+void Lesson::Command2_Click()
+{
+    runtime.end();
+}
+
+} // namespace lesson

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The fixed description of the one window and the 79 elements in it. Everything here is
+// constant; what changes at run time lives in the element model (model.h).
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace scene
+{
+
+enum class Kind : std::uint8_t {
+    CommandButton,
+    CheckBox,
+    ComboBox,
+    PictureBox,
+    Label,
+    Image,
+    Shape,
+    Line,
+};
+
+// Windowed kinds are real widgets; graphical kinds are painted by their container.
+constexpr bool isWindowed(Kind k)
+{
+    return k == Kind::CommandButton || k == Kind::CheckBox || k == Kind::ComboBox ||
+           k == Kind::PictureBox;
+}
+
+enum class Container : std::uint8_t { Window, SceneBox };
+
+// A colour as the lesson writes it: &H00BBGGRR, lowest byte red.
+using Colour = std::uint32_t;
+constexpr Colour kGreen = 0x008000;
+constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour kRed = 0x0000FF;
+constexpr Colour kBlue = 0xFF0000;
+constexpr Colour kCyan = 0xFFFF00;
+// The kind's own default (button face, default text colour).
+constexpr Colour kStandard = 0xFFFFFFFF;
+
+constexpr int redOf(Colour c)
+{
+    return int(c & 0xFF);
+}
+constexpr int greenOf(Colour c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int blueOf(Colour c)
+{
+    return int((c >> 16) & 0xFF);
+}
+
+// Every font of the window has the face "ＭＳ Ｐゴシック" (character set 128); an element
+// without a font of its own uses the window's default of 9 points.
+constexpr std::string_view kFontFace = "ＭＳ Ｐゴシック";
+constexpr float kDefaultPoints = 9.0f;
+struct Font {
+    float points = kDefaultPoints;
+    int weight = 400;
+};
+
+enum class Picture : std::uint8_t { None, Title, SmallTent, LargeTent, Child };
+
+constexpr int kTwipsPerPixel = 15;
+
+struct Window {
+    std::string_view caption;
+    Colour back;
+    int clientWidth, clientHeight; // twips
+};
+constexpr Window kWindow{"Form1", kGreen, 12870, 6615};
+
+struct ElementInfo {
+    Kind kind;
+    std::string_view name;
+    std::int16_t index = -1; // member of a control array, or -1 for a single element
+    Container container = Container::Window;
+    // Left, Top, Width, Height in twips; for a Line its ends X1, Y1, X2, Y2.
+    std::array<int, 4> geometry{};
+    Colour back = kStandard;
+    Colour fore = kStandard;
+    Colour border = kStandard;
+    Colour fill = kStandard;
+    int borderWidth = 1;
+    int fillStyle = 1; // shapes: 0 solid, 1 transparent
+    std::string_view text{};
+    Font font{};
+    bool autoSize = false;
+    Picture picture = Picture::None;
+    // Front-to-back rank of a graphical element within its container, 0 in front.
+    int stack = -1;
+    // Place in the keyboard focus order, 1 first; 0 takes no focus.
+    int tab = 0;
+};
+
+constexpr int kElementCount = 79;
+extern const std::array<ElementInfo, kElementCount> kElements;
+
+// The speed box's drop-down list, in its order; the first two begin with a blank.
+constexpr std::array<std::string_view, 7> kSpeedList{" 1", " 5", "10", "20", "50", "80", "100"};
+
+// Position of an element in kElements, or -1 when there is none of that name and index.
+int find(std::string_view name, int index = -1);
+
+} // namespace scene

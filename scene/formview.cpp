@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+#include "formview.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace scene
+{
+
+namespace
+{
+
+QColor qcolor(Colour c)
+{
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+
+const QString& faceName()
+{
+    static const QString face = QString::fromUtf8(kFontFace.data(), qsizetype(kFontFace.size()));
+    return face;
+}
+
+// The scene box: a plain widget whose drawing area holds the scene's graphical elements.
+class SceneBox final : public QWidget
+{
+public:
+    SceneBox(FormView& view, QWidget* parent) : QWidget(parent), view_(view)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        view_.paintContainer(p, Container::SceneBox, event->rect());
+    }
+
+private:
+    FormView& view_;
+};
+
+} // namespace
+
+FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    // Where "ＭＳ Ｐゴシック" is missing, the proportional IPA face comes closest; without
+    // this Qt picks the fixed-width IPAGothic, whose captions overflow their boxes.
+    QFont::insertSubstitutions(faceName(),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(form_.Caption());
+
+    std::vector<int> window, inScene;
+    for (int id = 0; id < kElementCount; ++id) {
+        const ElementInfo& e = kElements[std::size_t(id)];
+        if (isWindowed(e.kind))
+            continue;
+        (e.container == Container::Window ? window : inScene).push_back(id);
+    }
+    const auto backToFront = [](int a, int b) {
+        return kElements[std::size_t(a)].stack > kElements[std::size_t(b)].stack;
+    };
+    std::sort(window.begin(), window.end(), backToFront);
+    std::sort(inScene.begin(), inScene.end(), backToFront);
+    windowOrder_ = std::move(window);
+    sceneOrder_ = std::move(inScene);
+
+    buildWidgets();
+    applyLayout();
+    form_.setListener([this](const Write& w) { follow(w); });
+}
+
+FormView::~FormView()
+{
+    form_.setListener({});
+}
+
+int FormView::px(float twips) const
+{
+    return int(std::lround(double(twips) * zoom_ / kTwipsPerPixel));
+}
+
+QFont FormView::fontOf(const ElementInfo& e) const
+{
+    QFont f(faceName());
+    f.setFamilies({faceName(), QStringLiteral("IPAPGothic")});
+    // Pixel sizes, not points: the window is fixed in pixels, so its text must be too,
+    // whatever the screen's dots per inch.
+    f.setPixelSize(std::max(1, int(std::lround(e.font.points * 96.0 / 72.0 * zoom_))));
+    f.setWeight(e.font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    return f;
+}
+
+void FormView::buildWidgets()
+{
+    sceneBox_ = new SceneBox(*this, this);
+    widgets_[std::size_t(form_.gamen.id())] = sceneBox_;
+
+    for (int id = 0; id < kElementCount; ++id) {
+        const ElementInfo& e = kElements[std::size_t(id)];
+        const QString text = form_.state(id).text;
+        QWidget* w = nullptr;
+        switch (e.kind) {
+        case Kind::CommandButton: {
+            auto* b = new QPushButton(text, this);
+            b->setAutoDefault(false);
+            CommandButton* model = &form_.Command1;
+            for (CommandButton* c : {&form_.Command2, &form_.Command3, &form_.Command4})
+                if (c->id() == id)
+                    model = c;
+            connect(b, &QPushButton::clicked, this, [model] { model->click(); });
+            w = b;
+            break;
+        }
+        case Kind::CheckBox: {
+            auto* c = new QCheckBox(text, this);
+            auto& array = e.name == "Check1" ? form_.Check1 : form_.Check2;
+            CheckBox* model = &array[e.index];
+            connect(c, &QCheckBox::clicked, this, [model] { model->click(); });
+            QPalette pal = c->palette();
+            pal.setColor(QPalette::Window, qcolor(e.back));
+            pal.setColor(QPalette::WindowText, qcolor(e.fore));
+            c->setPalette(pal);
+            c->setBackgroundRole(QPalette::Window);
+            c->setAutoFillBackground(true);
+            w = c;
+            break;
+        }
+        case Kind::ComboBox: {
+            auto* c = new QComboBox(this);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            for (std::string_view item : kSpeedList)
+                c->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
+            c->setEditText(text);
+            connect(c, &QComboBox::editTextChanged, this,
+                    [this](const QString& t) { form_.Combo1.userSetText(t); });
+            w = c;
+            break;
+        }
+        case Kind::PictureBox:
+            w = sceneBox_;
+            break;
+        default:
+            break;
+        }
+        widgets_[std::size_t(id)] = w;
+    }
+
+    // The focus order of the description; hidden and disabled widgets are skipped by Qt.
+    std::vector<int> tabbed;
+    for (int id = 0; id < kElementCount; ++id)
+        if (kElements[std::size_t(id)].tab > 0)
+            tabbed.push_back(id);
+    std::sort(tabbed.begin(), tabbed.end(), [](int a, int b) {
+        return kElements[std::size_t(a)].tab < kElements[std::size_t(b)].tab;
+    });
+    for (std::size_t i = 1; i < tabbed.size(); ++i)
+        setTabOrder(widget(tabbed[i - 1]), widget(tabbed[i]));
+    widget(tabbed.front())->setFocus();
+}
+
+void FormView::setZoom(qreal zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    applyLayout();
+    update();
+}
+
+void FormView::applyLayout()
+{
+    setFixedSize(px(float(kWindow.clientWidth)), px(float(kWindow.clientHeight)));
+    for (int id = 0; id < kElementCount; ++id) {
+        const ElementInfo& e = kElements[std::size_t(id)];
+        if (QWidget* w = widget(id)) {
+            const auto& g = e.geometry;
+            w->setGeometry(px(float(g[0])), px(float(g[1])), px(float(g[2])), px(float(g[3])));
+            w->setFont(fontOf(e));
+        } else if (e.kind == Kind::Label) {
+            const QFontMetrics fm(fontOf(e));
+            labelSize_[std::size_t(id)] =
+                QSize(fm.horizontalAdvance(form_.state(id).text), fm.height());
+        }
+    }
+}
+
+QWidget* FormView::containerWidget(Container c) const
+{
+    return c == Container::SceneBox ? sceneBox_ : const_cast<FormView*>(this);
+}
+
+QRect FormView::boxOf(int id, const State& s) const
+{
+    const ElementInfo& e = kElements[std::size_t(id)];
+    switch (e.kind) {
+    case Kind::Line: {
+        const int pad = int(std::ceil(e.borderWidth * zoom_)) + 1;
+        return QRect(QPoint(px(s.left), px(s.top)), QPoint(px(s.x2), px(s.y2)))
+            .normalized()
+            .adjusted(-pad, -pad, pad, pad);
+    }
+    case Kind::Label:
+        return QRect(QPoint(px(s.left), px(s.top)), labelSize_[std::size_t(id)]);
+    default:
+        return QRect(px(s.left), px(s.top), px(float(e.geometry[2])), px(float(e.geometry[3])));
+    }
+}
+
+void FormView::follow(const Write& w)
+{
+    if (w.element == kFormId) {
+        setWindowTitle(form_.Caption());
+        return;
+    }
+    const State& now = form_.state(w.element);
+    if (QWidget* widget = this->widget(w.element)) {
+        switch (w.property) {
+        case Property::Visible:
+            widget->setVisible(now.visible);
+            break;
+        case Property::Enabled:
+            widget->setEnabled(now.enabled);
+            break;
+        case Property::Caption:
+            static_cast<QPushButton*>(widget)->setText(now.text);
+            break;
+        case Property::Value:
+            static_cast<QCheckBox*>(widget)->setChecked(now.value != 0);
+            break;
+        default: // the speed box's text comes from the widget itself
+            break;
+        }
+        return;
+    }
+    repaint(w.element, w.before);
+}
+
+void FormView::repaint(int id, const State& before)
+{
+    // Only the old and the new place of the element are drawn again, not the whole scene.
+    QWidget* c = containerWidget(kElements[std::size_t(id)].container);
+    const State& now = form_.state(id);
+    if (before.visible)
+        c->update(boxOf(id, before));
+    if (now.visible)
+        c->update(boxOf(id, now));
+}
+
+void FormView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), qcolor(kWindow.back));
+    paintContainer(p, Container::Window, event->rect());
+}
+
+void FormView::paintContainer(QPainter& p, Container c, const QRect& area)
+{
+    for (int id : c == Container::SceneBox ? sceneOrder_ : windowOrder_) {
+        if (form_.state(id).visible && box(id).intersects(area))
+            drawElement(p, id);
+    }
+}
+
+void FormView::drawElement(QPainter& p, int id)
+{
+    const ElementInfo& e = kElements[std::size_t(id)];
+    const State& s = form_.state(id);
+    const QRect r = box(id);
+    switch (e.kind) {
+    case Kind::Label: {
+        p.fillRect(r, qcolor(e.back));
+        p.setPen(e.fore == kStandard ? palette().color(QPalette::WindowText) : qcolor(e.fore));
+        p.setFont(fontOf(e));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        break;
+    }
+    case Kind::Image:
+        p.drawImage(r.topLeft(), pictures_.image(id, zoom_, devicePixelRatioF()));
+        break;
+    case Kind::Shape: {
+        // The ring lies inside the box: the pen runs half its width in from the edge.
+        const qreal bw = e.borderWidth * zoom_;
+        const QRectF ring = QRectF(r).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(qcolor(e.border), bw));
+        p.setBrush(s.fillStyle == 0 ? QBrush(qcolor(e.fill)) : Qt::NoBrush);
+        p.drawEllipse(ring);
+        p.restore();
+        break;
+    }
+    case Kind::Line: {
+        QPen pen(qcolor(e.border), e.borderWidth * zoom_);
+        // Square caps, so that the progress bar's 15-twip stub still shows as a red dot.
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        p.drawLine(QPoint(px(s.left), px(s.top)), QPoint(px(s.x2), px(s.y2)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FormView::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (closeRequested)
+        closeRequested();
+}
+
+} // namespace scene

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The Qt view of the element model: real widgets for the windowed kinds, and one paint pass
+// per container for the graphical kinds, in the described front-to-back order. It follows
+// the model through the model's one listener and feeds user input back into it. This is the
+// only part of the program that knows Qt widgets.
+
+#include "model.h"
+#include "pictures.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCloseEvent;
+class QPaintEvent;
+class QPainter;
+
+namespace scene
+{
+
+class FormView : public QWidget
+{
+public:
+    explicit FormView(Form& form, QWidget* parent = nullptr);
+    ~FormView() override;
+
+    // The window's close button: the program ends as with the quit button.
+    std::function<void()> closeRequested;
+
+    // The widget that shows a windowed element; nullptr for a graphical one.
+    QWidget* widget(int id) const { return widgets_.at(std::size_t(id)); }
+
+    // Pixels per twip times 15: 1 shows the window at its described 858 × 441 pixels.
+    qreal zoom() const { return zoom_; }
+    void setZoom(qreal zoom);
+
+    // Where a graphical element of a container is drawn, in that container's pixels.
+    QRect box(int id) const { return boxOf(id, form_.state(id)); }
+
+    // Painting of a container's graphical elements that meet `area`, back to front.
+    void paintContainer(QPainter& p, Container c, const QRect& area);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWidgets();
+    void applyLayout();
+    void follow(const Write& w);
+    void repaint(int id, const State& before);
+    QWidget* containerWidget(Container c) const;
+    QRect boxOf(int id, const State& s) const;
+    QFont fontOf(const ElementInfo& e) const;
+    int px(float twips) const;
+    void drawElement(QPainter& p, int id);
+
+    Form& form_;
+    Listener passedOn_;
+    qreal zoom_ = 1.0;
+    Pictures pictures_;
+    QWidget* sceneBox_ = nullptr;
+    std::array<QWidget*, kElementCount> widgets_{};
+    // The pixel size of each AutoSize label's caption in its font, at the current zoom.
+    std::array<QSize, kElementCount> labelSize_{};
+    // Graphical elements of each container, back to front.
+    std::vector<int> windowOrder_, sceneOrder_;
+};
+
+} // namespace scene

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The element model: the state of the 79 elements that may change while the program runs,
+// addressed by the names of the scene description (form.Command3, form.Image3[k],
+// form.Check1[1]). Every write takes effect at once and is told to one listener, which is
+// how the view (or a test) follows the model.
+
+#include "description.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace scene
+{
+
+enum class Property : std::uint8_t {
+    Caption,
+    Visible,
+    Enabled,
+    Left,
+    Top,
+    Value,
+    FillStyle,
+    X1,
+    X2,
+    Y2,
+    Text,
+};
+
+struct State {
+    bool visible = true;
+    bool enabled = true;
+    // Left, Top of a box, or X1, Y1, X2, Y2 of a line; twips.
+    float left = 0, top = 0, x2 = 0, y2 = 0;
+    std::int16_t value = 0;
+    std::int16_t fillStyle = 1;
+    QString text; // caption of a button or a check box, text of the speed box
+};
+
+class Form;
+
+// What one write did: which element (an index into kElements, or kFormId for the window),
+// which property, and the element's state just before the write. Told for every write,
+// also one that leaves the value as it was.
+constexpr int kFormId = -1;
+struct Write {
+    int element;
+    Property property;
+    const State& before;
+};
+using Listener = std::function<void(const Write&)>;
+
+class Element
+{
+public:
+    int id() const { return id_; }
+    bool Visible() const;
+    void setVisible(bool v);
+
+protected:
+    Element(Form& form, int id) : form_(form), id_(id) {}
+    const State& state() const;
+    template <class T> void write(Property p, T State::*field, T value);
+    Form& form_;
+    const int id_;
+};
+
+class CommandButton : public Element
+{
+public:
+    CommandButton(Form& f, int id) : Element(f, id) {}
+    QString Caption() const { return state().text; }
+    void setCaption(const QString& c);
+    bool Enabled() const { return state().enabled; }
+    void setEnabled(bool e);
+    // A press by the user, or a Space on the focused button.
+    void click();
+    std::function<void()> Click;
+};
+
+class CheckBox : public Element
+{
+public:
+    CheckBox(Form& f, int id, std::int16_t index) : Element(f, id), index_(index) {}
+    // 0 clear, 1 ticked, 2 grayed.
+    std::int16_t Value() const { return state().value; }
+    // Written to a different value, the box's Click runs at once, nested inside the write.
+    void setValue(std::int16_t v);
+    // The box as a boolean: ticked whenever Value is not 0.
+    explicit operator bool() const { return Value() != 0; }
+    bool Enabled() const { return state().enabled; }
+    void setEnabled(bool e);
+    // A click by the user: toggles Value, then raises Click.
+    void click();
+
+private:
+    void raiseClick();
+    std::int16_t index_;
+};
+
+class ComboBox : public Element
+{
+public:
+    ComboBox(Form& f, int id) : Element(f, id) {}
+    QString Text() const { return state().text; }
+    // Typing or picking an entry; the program itself never writes the text.
+    void userSetText(const QString& t);
+};
+
+class PictureBox : public Element
+{
+public:
+    PictureBox(Form& f, int id) : Element(f, id) {}
+};
+
+class Label : public Element
+{
+public:
+    Label(Form& f, int id) : Element(f, id) {}
+    float Left() const { return state().left; }
+    float Top() const { return state().top; }
+};
+
+class Image : public Element
+{
+public:
+    Image(Form& f, int id) : Element(f, id) {}
+    float Left() const { return state().left; }
+    float Top() const { return state().top; }
+    void setLeft(float v);
+    void setTop(float v);
+};
+
+class Shape : public Element
+{
+public:
+    Shape(Form& f, int id) : Element(f, id) {}
+    float Left() const { return state().left; }
+    float Top() const { return state().top; }
+    std::int16_t FillStyle() const { return state().fillStyle; }
+    void setFillStyle(std::int16_t s);
+};
+
+class Line : public Element
+{
+public:
+    Line(Form& f, int id) : Element(f, id) {}
+    float X1() const { return state().left; }
+    float Y1() const { return state().top; }
+    float X2() const { return state().x2; }
+    float Y2() const { return state().y2; }
+    void setX1(float v);
+    void setX2(float v);
+    void setY2(float v);
+};
+
+// The members of a control array, told apart by a 16-bit index without gaps.
+template <class T, int N> class ControlArray
+{
+public:
+    ControlArray(Form& f, std::string_view name) : members_(make(f, name, Seq{})) {}
+    T& operator[](std::int16_t i) { return members_.at(std::size_t(i)); }
+    const T& operator[](std::int16_t i) const { return members_.at(std::size_t(i)); }
+    static constexpr int size() { return N; }
+    auto begin() { return members_.begin(); }
+    auto end() { return members_.end(); }
+
+private:
+    using Seq = std::make_integer_sequence<std::int16_t, N>;
+    template <std::int16_t... I>
+    static std::array<T, N> make(Form& f, std::string_view name,
+                                 std::integer_sequence<std::int16_t, I...>)
+    {
+        if constexpr (std::is_same_v<T, CheckBox>)
+            return {T(f, find(name, I), I)...};
+        else
+            return {T(f, find(name, I))...};
+    }
+    std::array<T, N> members_;
+};
+
+// The window and its elements. Built once from kElements; elements are never created,
+// destroyed or restacked afterwards.
+class Form
+{
+public:
+    Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c);
+
+    // Installs the one listener told of every write; returns the one it replaces, so that a
+    // test can record writes and still pass them on to the view.
+    Listener setListener(Listener l);
+
+    const State& state(int id) const { return states_.at(std::size_t(id)); }
+
+    // Load of the window: raised once, after the window is built and before it is shown.
+    std::function<void()> Load;
+
+    CommandButton Command1, Command2, Command3, Command4;
+    ComboBox Combo1;
+    Label Label1, Label3;
+    Image Image1;
+    PictureBox gamen;
+    ControlArray<CheckBox, 2> Check1, Check2;
+    ControlArray<Image, 6> Image2;
+    ControlArray<Image, 18> Image3;
+    ControlArray<Shape, 24> Shape1;
+    ControlArray<Shape, 6> Shape2;
+    ControlArray<Label, 2> Label2;
+    ControlArray<Line, 6> Line1;
+    ControlArray<Line, 4> Line2;
+
+    // The shared Click handler of each check-box array, which receives the member's index.
+    std::function<void(std::int16_t)> Check1_Click, Check2_Click;
+
+private:
+    friend class Element;
+    friend class CheckBox;
+    State& mutableState(int id) { return states_.at(std::size_t(id)); }
+    void tell(int id, Property p, const State& before);
+    std::array<State, kElementCount> states_;
+    QString caption_;
+    Listener listener_;
+};
+
+} // namespace scene

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "pictures.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace scene
+{
+
+namespace
+{
+
+// Stands in for a drawing that is missing from the resources: its ground colour and a
+// rough figure, at the picture's exact size, so that everything still sits and stacks right.
+void drawPlaceholder(QPainter& p, const ElementInfo& e, const QRectF& r)
+{
+    switch (e.picture) {
+    case Picture::SmallTent:
+    case Picture::LargeTent:
+        p.fillRect(r, QColor(207, 249, 141));
+        p.setBrush(QColor(204, 153, 51));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF({r.bottomLeft(), QPointF(r.width() * 0.3, r.height() * 0.1),
+                                 QPointF(r.width(), r.height() * 0.1), r.bottomRight()}));
+        break;
+    case Picture::Child:
+        p.fillRect(r, Qt::white);
+        p.setBrush(QColor::fromHsv(e.index * 20, 200, 220));
+        p.setPen(Qt::black);
+        p.drawEllipse(QRectF(r.width() * 0.2, 0, r.width() * 0.6, r.height() * 0.4));
+        p.drawRect(QRectF(r.width() * 0.3, r.height() * 0.4, r.width() * 0.4, r.height() * 0.55));
+        break;
+    case Picture::Title:
+        p.fillRect(r, QColor(170, 220, 255));
+        p.fillRect(QRectF(0, r.height() * 0.6, r.width(), r.height() * 0.4), QColor(90, 180, 70));
+        break;
+    case Picture::None:
+        break;
+    }
+}
+
+} // namespace
+
+QString Pictures::source(int id)
+{
+    const ElementInfo& e = kElements[std::size_t(id)];
+    switch (e.picture) {
+    case Picture::Title:
+        return QStringLiteral(":/pictures/title.svg");
+    case Picture::SmallTent:
+        return QStringLiteral(":/pictures/tent-small.svg");
+    case Picture::LargeTent:
+        return QStringLiteral(":/pictures/tent-large.svg");
+    case Picture::Child:
+        return QStringLiteral(":/pictures/child-%1.svg").arg(int(e.index), 2, 10, QLatin1Char('0'));
+    case Picture::None:
+        break;
+    }
+    return {};
+}
+
+const QImage& Pictures::image(int id, qreal scale, qreal dpr)
+{
+    const QString file = source(id);
+    const qreal density = scale * dpr;
+    auto [it, added] = cache_.try_emplace({file, density});
+    if (!added)
+        return it->second;
+
+    const ElementInfo& e = kElements[std::size_t(id)];
+    const QSize own(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel);
+    const QSize real(int(std::lround(own.width() * density)),
+                     int(std::lround(own.height() * density)));
+    QImage img(real, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer svg(file);
+    if (svg.isValid())
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(real)));
+    else
+        drawPlaceholder(p, e, QRectF(QPointF(0, 0), QSizeF(real)));
+    p.end();
+    img.setDevicePixelRatio(dpr);
+    it->second = std::move(img);
+    return it->second;
+}
+
+} // namespace scene

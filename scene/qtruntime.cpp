@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "qtruntime.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <climits>
+
+namespace scene
+{
+
+QtRuntime::QtRuntime()
+{
+    clock_.start();
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+}
+
+std::uint32_t QtRuntime::tickCount()
+{
+    // Truncation to 32 bits is the wrap the lesson's arithmetic expects.
+    return static_cast<std::uint32_t>(clock_.elapsed());
+}
+
+void QtRuntime::processEvents(std::uint32_t maxWaitMs)
+{
+    if (maxWaitMs == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    wake_.start(int(std::min<std::uint32_t>(maxWaitMs, INT_MAX)));
+    // Returns after it has handled at least one event: a window event, or the timer.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wake_.stop();
+}
+
+void QtRuntime::end()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    if (onEnd)
+        onEnd();
+    QCoreApplication::exit(0);
+}
+
+} // namespace scene

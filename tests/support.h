@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Fixtures shared by the tests: a runtime with a scripted clock, and a recorder of every
+// element write in the form "Image3(0).Left=9840".
+
+#include "scene/model.h"
+#include "scene/runtime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace testing
+{
+
+// A clock that moves only when events are processed: each processEvents call advances it
+// by `stepMs` (or by the whole wait when `sleeps` is set, as a sleeping event loop would),
+// then runs `onEvents` as if a window event had arrived.
+class ScriptedRuntime final : public scene::Runtime
+{
+public:
+    std::uint32_t now = 0;
+    std::uint32_t stepMs = 1;
+    bool sleeps = true;
+    int processed = 0;
+    bool ended = false;
+    std::function<void()> onEvents;
+
+    std::uint32_t tickCount() override { return now; }
+    void processEvents(std::uint32_t maxWaitMs) override
+    {
+        ++processed;
+        now += sleeps ? maxWaitMs : stepMs;
+        if (onEvents)
+            onEvents();
+    }
+    void end() override { ended = true; }
+    bool ending() const override { return ended; }
+};
+
+QString nameOf(int element);
+QString describe(const scene::Form& form, const scene::Write& w);
+
+// Records the writes made to a form while it lives; passes them on to the listener it
+// replaced, so a view keeps following.
+class Recorder
+{
+public:
+    explicit Recorder(scene::Form& form);
+    ~Recorder();
+    QStringList writes;
+    // Writes of one element only, e.g. "Line1(2)", without the element's name.
+    QStringList of(const QString& element) const;
+
+private:
+    scene::Form& form_;
+    scene::Listener passOn_;
+};
+
+} // namespace testing
