@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "bench/desktop/firstpaint.h"
 #include "lesson/lesson.h"
 #include "scene/formview.h"
 #include "scene/model.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     runtime.onEnd = [&] { view.hide(); };
 
     form.Load();
+    bench::FirstPaint::watch(view); // only with TENT_BENCH_FIRST_PAINT set
     view.show();
     return QApplication::exec();
 }

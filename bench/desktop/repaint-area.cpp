@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// How much of the scene one walk repaints. Shows the window on the offscreen platform,
+// leaves the title screen, then walks the first child into its berth as the three-per-tent
+// run does, summing the areas of the paint events the scene box receives.
+//   tent-bench-repaint     prints paint events, passes and pixels repainted per pass
+#include "animation/walk.h"
+#include "lesson/lesson.h"
+#include "scene/formview.h"
+#include "scene/model.h"
+#include "scene/qtruntime.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+
+#include <cstdio>
+
+namespace
+{
+
+class PaintArea final : public QObject
+{
+public:
+    long long pixels = 0;
+    int events = 0;
+    int width = 0, height = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++events;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += (long long)r.width() * r.height();
+            const auto* w = static_cast<QWidget*>(watched);
+            width = w->width();
+            height = w->height();
+        }
+        return false;
+    }
+};
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "1");
+    QApplication app(argc, argv);
+
+    scene::Form form;
+    scene::QtRuntime runtime;
+    lesson::Lesson lesson(form, runtime);
+    scene::FormView view(form);
+    form.Load();
+    view.show();
+    settle(200);
+    form.Command1.click(); // スタート: the scene box appears with the children
+    settle(200);
+
+    // Counts the walk's passes: each writes the child's Left once; the restore after the
+    // last pass writes it once more.
+    int leftWrites = 0;
+    scene::Listener passOn;
+    passOn = form.setListener([&](const scene::Write& w) {
+        if (w.element == form.Image3[0].id() && w.property == scene::Property::Left)
+            ++leftWrites;
+        passOn(w);
+    });
+
+    PaintArea area;
+    QWidget* sceneBox = view.widget(form.gamen.id());
+    sceneBox->installEventFilter(&area);
+    const bool walked = animation::Walk(form, runtime, 0, form.Shape1[0].Left(),
+                                        form.Shape1[0].Top(), 350, animation::Rule::Drift,
+                                        animation::Delay::SpeedBox,
+                                        animation::Ending::RestoreAndHide);
+    settle(200);
+    sceneBox->removeEventFilter(&area);
+    form.setListener(passOn);
+    if (!walked || area.events == 0) {
+        std::fprintf(stderr, "tent-bench-repaint: the walk did not repaint the scene\n");
+        return 1;
+    }
+
+    const int passes = leftWrites - 1;
+    const long long whole = (long long)area.width * area.height;
+    const double perPass = double(area.pixels) / passes;
+    std::printf("scene box %dx%d = %lld pixels\n", area.width, area.height, whole);
+    std::printf("one walk: %d passes, %d paint events, %lld pixels repainted\n", passes,
+                area.events, area.pixels);
+    std::printf("repainted per pass: %.0f pixels = %.2f%% of the scene\n", perPass,
+                100.0 * perPass / double(whole));
+    return 0;
+}
