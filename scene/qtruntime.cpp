@@ -28,7 +28,11 @@ void QtRuntime::processEvents(std::uint32_t maxWaitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
-    wake_.start(int(std::min<std::uint32_t>(maxWaitMs, INT_MAX)));
+    // Qt's precise timers fire late by about a thousandth of their interval. Waking that
+    // much early and letting the caller wait out the rest keeps a long pause from
+    // overshooting by more than a fraction of a millisecond.
+    const std::uint32_t early = maxWaitMs > 20 ? maxWaitMs / 500 + 1 : 0;
+    wake_.start(int(std::min<std::uint32_t>(maxWaitMs - early, INT_MAX)));
     // Returns after it has handled at least one event: a window event, or the timer.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     wake_.stop();
