@@ -73,9 +73,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries the program links come from dpkg-shlibdeps. It cannot see what Qt loads
-# at run time: the platform plugins, Qt Svg's image-format and icon-engine plugins, and
-# the Japanese font the window's captions are set in.
+# The Qt libraries the program links (Qt Svg among them: the pictures are drawn with
+# QSvgRenderer) come from dpkg-shlibdeps. It cannot see what Qt loads at run time, so
+# these are named by hand: the platform plugins beyond xcb (which Debian ships in
+# libqt6gui6), Qt Svg's image-format and icon-engine plugins, and the proportional
+# Japanese font the captions are set in (IPAPGothic).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-ipafont-gothic")
 include(CPack)
