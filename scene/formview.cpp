@@ -7,7 +7,10 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +56,29 @@ private:
 
 } // namespace
 
+// Scales the check square and its spacing with the zoom, as everything else is scaled.
+class ZoomStyle final : public QProxyStyle
+{
+public:
+    qreal zoom = 1.0;
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override
+    {
+        const int base = QProxyStyle::pixelMetric(m, o, w);
+        switch (m) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+            return int(std::lround(base * zoom));
+        default:
+            return base;
+        }
+    }
+};
+
 FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
 {
+    style_ = new ZoomStyle;
+    style_->setParent(this);
     // Where "ＭＳ Ｐゴシック" is missing, the proportional IPA face comes closest; without
     // this Qt picks the fixed-width IPAGothic, whose captions overflow their boxes.
     QFont::insertSubstitutions(faceName(),
@@ -81,6 +105,15 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     buildWidgets();
     applyLayout();
     form_.setListener([this](const Write& w) { follow(w); });
+
+    const auto key = [this](QKeyCombination k, auto act) {
+        connect(new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, act);
+    };
+    key(Qt::CTRL | Qt::Key_Plus, [this] { zoomIn(); });
+    key(Qt::CTRL | Qt::Key_Equal, [this] { zoomIn(); });
+    key(Qt::CTRL | Qt::Key_Minus, [this] { zoomOut(); });
+    key(Qt::CTRL | Qt::Key_0, [this] { setZoom(1.0); });
+    key(Qt::Key_F11, [this] { toggleFullScreen(); });
 }
 
 FormView::~FormView()
@@ -134,6 +167,7 @@ void FormView::buildWidgets()
             pal.setColor(QPalette::Window, qcolor(e.back));
             pal.setColor(QPalette::WindowText, qcolor(e.fore));
             c->setPalette(pal);
+            c->setStyle(style_);
             c->setBackgroundRole(QPalette::Window);
             c->setAutoFillBackground(true);
             w = c;
@@ -182,14 +216,67 @@ void FormView::setZoom(qreal zoom)
     update();
 }
 
+void FormView::zoomIn()
+{
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom_);
+    if (next != kZoomSteps.end())
+        setZoom(*next);
+}
+
+void FormView::zoomOut()
+{
+    const auto below = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom_);
+    if (below != kZoomSteps.begin())
+        setZoom(*(below - 1));
+}
+
+void FormView::toggleFullScreen()
+{
+    if (fullScreen_) {
+        fullScreen_ = false;
+        showNormal();
+        setZoom(zoomBeforeFullScreen_);
+        applyLayout();
+        return;
+    }
+    zoomBeforeFullScreen_ = zoom_;
+    const QSize room = screen() ? screen()->size() : size();
+    qreal best = kZoomSteps.front();
+    for (qreal z : kZoomSteps)
+        if (std::lround(kWindow.clientWidth * z / kTwipsPerPixel) <= room.width() &&
+            std::lround(kWindow.clientHeight * z / kTwipsPerPixel) <= room.height())
+            best = z;
+    fullScreen_ = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setZoom(best);
+    applyLayout();
+    showFullScreen();
+}
+
+void FormView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (fullScreen_)
+        applyLayout();
+}
+
 void FormView::applyLayout()
 {
-    setFixedSize(px(float(kWindow.clientWidth)), px(float(kWindow.clientHeight)));
+    const QSize content(px(float(kWindow.clientWidth)), px(float(kWindow.clientHeight)));
+    if (fullScreen_) {
+        origin_ = QPoint((width() - content.width()) / 2, (height() - content.height()) / 2);
+    } else {
+        origin_ = QPoint();
+        setFixedSize(content);
+    }
+    style_->zoom = zoom_;
     for (int id = 0; id < kElementCount; ++id) {
         const ElementInfo& e = kElements[std::size_t(id)];
         if (QWidget* w = widget(id)) {
             const auto& g = e.geometry;
-            w->setGeometry(px(float(g[0])), px(float(g[1])), px(float(g[2])), px(float(g[3])));
+            w->setGeometry(QRect(origin_ + QPoint(px(float(g[0])), px(float(g[1]))),
+                                 QSize(px(float(g[2])), px(float(g[3])))));
             w->setFont(fontOf(e));
         } else if (e.kind == Kind::Label) {
             const QFontMetrics fm(fontOf(e));
@@ -253,19 +340,22 @@ void FormView::follow(const Write& w)
 void FormView::repaint(int id, const State& before)
 {
     // Only the old and the new place of the element are drawn again, not the whole scene.
-    QWidget* c = containerWidget(kElements[std::size_t(id)].container);
+    const Container container = kElements[std::size_t(id)].container;
+    QWidget* c = containerWidget(container);
+    const QPoint shift = container == Container::Window ? origin_ : QPoint();
     const State& now = form_.state(id);
     if (before.visible)
-        c->update(boxOf(id, before));
+        c->update(boxOf(id, before).translated(shift));
     if (now.visible)
-        c->update(boxOf(id, now));
+        c->update(boxOf(id, now).translated(shift));
 }
 
 void FormView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), qcolor(kWindow.back));
-    paintContainer(p, Container::Window, event->rect());
+    p.translate(origin_);
+    paintContainer(p, Container::Window, event->rect().translated(-origin_));
 }
 
 void FormView::paintContainer(QPainter& p, Container c, const QRect& area)

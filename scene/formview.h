@@ -18,9 +18,12 @@
 class QCloseEvent;
 class QPaintEvent;
 class QPainter;
+class QResizeEvent;
 
 namespace scene
 {
+
+class ZoomStyle;
 
 class FormView : public QWidget
 {
@@ -34,9 +37,17 @@ public:
     // The widget that shows a windowed element; nullptr for a graphical one.
     QWidget* widget(int id) const { return widgets_.at(std::size_t(id)); }
 
-    // Pixels per twip times 15: 1 shows the window at its described 858 × 441 pixels.
+    // Pixels per twip times 15: 1 shows the window at its described 858 × 441 pixels. The
+    // zoom is the view's alone; the model stays in twips whatever it is.
     qreal zoom() const { return zoom_; }
     void setZoom(qreal zoom);
+    // The projector keys step through these: Ctrl+Plus (or Ctrl+=), Ctrl+Minus, Ctrl+0.
+    static constexpr std::array<qreal, 7> kZoomSteps{1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+    void zoomIn();
+    void zoomOut();
+    // F11: full screen at the largest step that fits, centred on the green ground; again
+    // F11 returns to the window at the zoom it had.
+    void toggleFullScreen();
 
     // Where a graphical element of a container is drawn, in that container's pixels.
     QRect box(int id) const { return boxOf(id, form_.state(id)); }
@@ -46,6 +57,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -60,9 +72,13 @@ private:
     void drawElement(QPainter& p, int id);
 
     Form& form_;
-    Listener passedOn_;
     qreal zoom_ = 1.0;
+    qreal zoomBeforeFullScreen_ = 1.0;
+    bool fullScreen_ = false;
+    // Where the window's drawing area starts: the top-left corner, except in full screen.
+    QPoint origin_;
     Pictures pictures_;
+    ZoomStyle* style_ = nullptr;
     QWidget* sceneBox_ = nullptr;
     std::array<QWidget*, kElementCount> widgets_{};
     // The pixel size of each AutoSize label's caption in its font, at the current zoom.

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The projector zoom: the whole window scales together, the lesson does not notice.
+
+#include "lesson/lesson.h"
+#include "scene/formview.h"
+#include "support.h"
+
+#include <QtTest>
+
+using namespace scene;
+using testing::Recorder;
+using testing::ScriptedRuntime;
+
+namespace
+{
+
+struct Program {
+    Form form;
+    ScriptedRuntime runtime;
+    lesson::Lesson handlers{form, runtime};
+    FormView view{form};
+    Program()
+    {
+        form.Load();
+        view.show();
+    }
+    void key(QKeyCombination k) { QTest::keyClick(&view, k.key(), k.keyboardModifiers()); }
+};
+
+} // namespace
+
+class ZoomTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theKeysStepThroughTheZoomsAndCtrl0RestoresTheWindowExactly()
+    {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.view));
+        p.form.Command1.click();
+        p.form.Check1[0].click();
+        const QImage before = p.view.grab().toImage();
+
+        QList<qreal> seen;
+        for (int i = 0; i < 8; ++i) {
+            p.key(i % 2 ? Qt::CTRL | Qt::Key_Equal : Qt::CTRL | Qt::Key_Plus);
+            seen << p.view.zoom();
+        }
+        QCOMPARE(seen, (QList<qreal>{1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.0, 3.0}));
+        QCOMPARE(p.view.size(), QSize(2574, 1323));
+        p.key(Qt::CTRL | Qt::Key_Minus);
+        QCOMPARE(p.view.zoom(), 2.5);
+        p.key(Qt::CTRL | Qt::Key_0);
+        QCOMPARE(p.view.size(), QSize(858, 441));
+        QCOMPARE(p.view.grab().toImage(), before);
+    }
+
+    void atTwiceTheSizeEverythingStandsAtTwiceItsPlace()
+    {
+        Program p;
+        p.form.Command1.click();
+        p.form.Check1[0].click();
+        p.view.setZoom(2.0);
+        QCOMPARE(p.view.size(), QSize(1716, 882));
+        QCOMPARE(p.view.widget(p.form.Command3.id())->geometry(), QRect(816, 16, 162, 66));
+        QCOMPARE(p.view.widget(p.form.gamen.id())->geometry(), QRect(32, 112, 1650, 754));
+
+        const QImage scene = p.view.widget(p.form.gamen.id())->grab().toImage();
+        // Berth 0 at (80, 93): its ring, now 6 pixels wide, and the tent inside it.
+        QCOMPARE(scene.pixelColor(80 + 25, 93 + 2), QColor(0, 0, 255));
+        QCOMPARE(scene.pixelColor(80 + 25, 93 + 4), QColor(0, 0, 255));
+        QVERIFY(scene.pixelColor(80 + 25, 93 + 25) != QColor(0, 0, 255));
+        // The left end tick at x = 80, from y 208 to 272, and the count bar at y = 240.
+        QCOMPARE(scene.pixelColor(80, 260), QColor(0, 0, 255));
+        QCOMPARE(scene.pixelColor(82, 260), QColor(0, 0, 255));
+        QCOMPARE(scene.pixelColor(400, 240), QColor(0, 0, 255));
+        QCOMPARE(scene.pixelColor(400, 236), QColor(255, 255, 255));
+        // Pictures are drawn anew at the larger size, not stretched.
+        QCOMPARE(scene.pixelColor(80 + 2, 48 + 2), QColor(207, 249, 141));
+    }
+
+    // Zooming in the middle of a run changes nothing of what the run writes.
+    void aRunWritesTheSameWhateverTheZoom()
+    {
+        QStringList atOne, zoomed;
+        QList<qreal> zooms;
+        for (QStringList* writes : {&atOne, &zoomed}) {
+            Program p;
+            p.form.Command1.click();
+            p.form.Check1[0].click();
+            p.form.Check1[1].click();
+            if (writes == &zoomed) {
+                p.view.setZoom(2.0);
+                p.runtime.onEvents = [&] {
+                    if (p.runtime.processed == 50) {
+                        p.key(Qt::CTRL | Qt::Key_Plus);
+                        zooms << p.view.zoom();
+                    }
+                    if (p.runtime.processed == 120) {
+                        p.key(Qt::CTRL | Qt::Key_0);
+                        zooms << p.view.zoom();
+                    }
+                };
+            }
+            Recorder rec(p.form);
+            p.form.Command3.click();
+            *writes = rec.writes;
+        }
+        QCOMPARE(zooms, (QList<qreal>{2.5, 1.0}));
+        QCOMPARE(zoomed.size(), atOne.size());
+        QCOMPARE(zoomed, atOne);
+    }
+};
+
+QTEST_MAIN(ZoomTest)
+#include "test_zoom.moc"
