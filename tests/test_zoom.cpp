@@ -86,6 +86,7 @@ private slots:
         QList<qreal> zooms;
         for (QStringList* writes : {&atOne, &zoomed}) {
             Program p;
+            QVERIFY(QTest::qWaitForWindowActive(&p.view)); // shortcuts go to the active window
             p.form.Command1.click();
             p.form.Check1[0].click();
             p.form.Check1[1].click();
