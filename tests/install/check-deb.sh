@@ -12,7 +12,7 @@ id=$4
 
 for tool in dpkg-deb dpkg-shlibdeps; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (Debian package dpkg-dev); no package was made"
+        echo "SKIPPED: $tool is not installed (Debian packages dpkg, dpkg-dev); no package was made"
         exit 77
     fi
 done
