@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// The pictures: each drawn at its exact size with its ground, the shared tent drawings
+// alike, the eighteen children all different, and real detail at twice the scale.
+
+#include "scene/description.h"
+#include "scene/pictures.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace scene;
+
+namespace
+{
+
+int id(std::string_view name, int index)
+{
+    return find(name, index);
+}
+
+QSize ownSize(int element)
+{
+    const auto& g = kElements[std::size_t(element)].geometry;
+    return {g[2] / kTwipsPerPixel, g[3] / kTwipsPerPixel};
+}
+
+QList<QColor> corners(const QImage& img)
+{
+    const int r = img.width() - 1, b = img.height() - 1;
+    return {img.pixelColor(0, 0), img.pixelColor(r, 0), img.pixelColor(0, b), img.pixelColor(r, b)};
+}
+
+} // namespace
+
+class PicturesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyPictureIsDrawnAtItsSizeOnItsGround_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::addColumn<QColor>("ground"); // invalid: the title's sky and meadow
+        QTest::newRow("title") << id("Image1", -1) << QColor();
+        for (int t = 0; t < 6; ++t)
+            QTest::addRow("tent %d", t) << id("Image2", t) << QColor(207, 249, 141);
+        for (int k = 0; k < 18; ++k)
+            QTest::addRow("child %d", k) << id("Image3", k) << QColor(Qt::white);
+    }
+    void everyPictureIsDrawnAtItsSizeOnItsGround()
+    {
+        QFETCH(int, element);
+        QFETCH(QColor, ground);
+        QVERIFY2(QFile::exists(Pictures::source(element)), qPrintable(Pictures::source(element)));
+        Pictures pictures;
+        for (qreal scale : {1.0, 2.0}) {
+            const QImage& img = pictures.image(element, scale, 1.0);
+            QCOMPARE(img.size(), ownSize(element) * scale);
+            QVERIFY(!img.hasAlphaChannel());
+            if (ground.isValid())
+                QCOMPARE(corners(img), QList<QColor>(4, ground));
+        }
+        if (!ground.isValid()) {
+            // Light blue sky over the camp, a pale sky over the hike, green meadow below.
+            const QImage& img = pictures.image(element, 1.0, 1.0);
+            const QColor campSky = img.pixelColor(200, 5), hikeSky = img.pixelColor(790, 5);
+            const QColor meadow = img.pixelColor(470, 360);
+            QVERIFY2(campSky.blue() > 200 && campSky.red() < 220, qPrintable(campSky.name()));
+            QVERIFY2(hikeSky.lightness() > 220, qPrintable(hikeSky.name()));
+            QVERIFY2(meadow.green() > meadow.red() && meadow.green() > meadow.blue(),
+                     qPrintable(meadow.name()));
+        }
+    }
+
+    void theTentsOfARowAreAlikeAndTheChildrenAllDiffer()
+    {
+        Pictures pictures;
+        const QImage& small = pictures.image(id("Image2", 0), 1.0, 1.0);
+        const QImage& large = pictures.image(id("Image2", 3), 1.0, 1.0);
+        for (int t : {1, 2})
+            QCOMPARE(pictures.image(id("Image2", t), 1.0, 1.0), small);
+        for (int t : {4, 5})
+            QCOMPARE(pictures.image(id("Image2", t), 1.0, 1.0), large);
+        for (int a = 0; a < 18; ++a)
+            for (int b = a + 1; b < 18; ++b)
+                QVERIFY2(pictures.image(id("Image3", a), 1.0, 1.0) !=
+                             pictures.image(id("Image3", b), 1.0, 1.0),
+                         qPrintable(QString("children %1 and %2").arg(a).arg(b)));
+    }
+
+    // A high-density screen gets pictures drawn with twice the detail, not doubled pixels.
+    void twiceTheDensityIsDrawnAnewNotDoubled_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::newRow("title") << id("Image1", -1);
+        QTest::newRow("small tent") << id("Image2", 0);
+        QTest::newRow("child 2") << id("Image3", 2);
+    }
+    void twiceTheDensityIsDrawnAnewNotDoubled()
+    {
+        QFETCH(int, element);
+        Pictures pictures;
+        const QImage& sharp = pictures.image(element, 1.0, 2.0);
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QCOMPARE(sharp.size(), ownSize(element) * 2);
+        QCOMPARE(sharp.deviceIndependentSize().toSize(), ownSize(element));
+        const QImage doubled =
+            pictures.image(element, 1.0, 1.0).scaled(sharp.size()).convertToFormat(sharp.format());
+        QImage plain = sharp;
+        plain.setDevicePixelRatio(1.0);
+        QVERIFY(plain != doubled);
+    }
+};
+
+QTEST_MAIN(PicturesTest)
+#include "test_pictures.moc"
