@@ -3,6 +3,7 @@
 #include "lesson/lesson.h"
 #include "scene/formview.h"
 #include "scene/model.h"
+#include "scene/pictures.h"
 #include "scene/qtruntime.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tent-lesson"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tentlesson.TentLesson"));
+    QApplication::setWindowIcon(scene::Pictures::icon());
 
     scene::Form form;
     scene::QtRuntime runtime;

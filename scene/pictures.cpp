@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -60,6 +61,22 @@ QString Pictures::source(int id)
         break;
     }
     return {};
+}
+
+QIcon Pictures::icon()
+{
+    QIcon icon;
+    for (const auto& [file, size] : {std::pair{"icon-16.svg", 16}, std::pair{"icon-32.svg", 32},
+                                     std::pair{"icon.svg", 48}, std::pair{"icon.svg", 128}}) {
+        QSvgRenderer svg(QStringLiteral(":/pictures/") + QLatin1String(file));
+        QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        svg.render(&p);
+        p.end();
+        icon.addPixmap(QPixmap::fromImage(img));
+    }
+    return icon;
 }
 
 const QImage& Pictures::image(int id, qreal scale, qreal dpr)

@@ -3,6 +3,7 @@
 
 #include "description.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -24,6 +25,10 @@ public:
     // The resource path of an element's drawing; the three small tents share one drawing,
     // as do the three large ones.
     static QString source(int id);
+
+    // The program's icon: the hand-tuned 16 and 32 pixel drawings, and the scalable one
+    // for the larger sizes.
+    static QIcon icon();
 
 private:
     std::map<std::tuple<QString, qreal>, QImage> cache_;
