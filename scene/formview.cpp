@@ -142,57 +142,43 @@ void FormView::buildWidgets()
     sceneBox_ = new SceneBox(*this, this);
     widgets_[std::size_t(form_.gamen.id())] = sceneBox_;
 
-    for (int id = 0; id < kElementCount; ++id) {
-        const ElementInfo& e = kElements[std::size_t(id)];
-        const QString text = form_.state(id).text;
-        QWidget* w = nullptr;
-        switch (e.kind) {
-        case Kind::CommandButton: {
-            auto* b = new QPushButton(text, this);
-            b->setAutoDefault(false);
-            CommandButton* model = &form_.Command1;
-            for (CommandButton* c : {&form_.Command2, &form_.Command3, &form_.Command4})
-                if (c->id() == id)
-                    model = c;
-            connect(b, &QPushButton::clicked, this, [model] { model->click(); });
-            w = b;
-            break;
-        }
-        case Kind::CheckBox: {
-            auto* c = new QCheckBox(text, this);
-            auto& array = e.name == "Check1" ? form_.Check1 : form_.Check2;
-            CheckBox* model = &array[e.index];
-            connect(c, &QCheckBox::clicked, this, [model] { model->click(); });
+    for (CommandButton* model :
+         {&form_.Command1, &form_.Command2, &form_.Command3, &form_.Command4}) {
+        auto* b = new QPushButton(model->Caption(), this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [model] { model->click(); });
+        widgets_[std::size_t(model->id())] = b;
+    }
+
+    // Each move box is made after its number-line box, so it lies on top of the 15-twip
+    // strip where the two meet.
+    for (auto* array : {&form_.Check1, &form_.Check2}) {
+        for (CheckBox& model : *array) {
+            const ElementInfo& e = kElements[std::size_t(model.id())];
+            auto* c = new QCheckBox(form_.state(model.id()).text, this);
+            connect(c, &QCheckBox::clicked, this, [&model] { model.click(); });
             QPalette pal = c->palette();
             pal.setColor(QPalette::Window, qcolor(e.back));
             pal.setColor(QPalette::WindowText, qcolor(e.fore));
             c->setPalette(pal);
             c->setStyle(style_);
+            // Buttons fill with the Button role by default; a check box shows the green
+            // of its own BackColor.
             c->setBackgroundRole(QPalette::Window);
             c->setAutoFillBackground(true);
-            w = c;
-            break;
+            widgets_[std::size_t(model.id())] = c;
         }
-        case Kind::ComboBox: {
-            auto* c = new QComboBox(this);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
-            for (std::string_view item : kSpeedList)
-                c->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
-            c->setEditText(text);
-            connect(c, &QComboBox::editTextChanged, this,
-                    [this](const QString& t) { form_.Combo1.userSetText(t); });
-            w = c;
-            break;
-        }
-        case Kind::PictureBox:
-            w = sceneBox_;
-            break;
-        default:
-            break;
-        }
-        widgets_[std::size_t(id)] = w;
     }
+
+    auto* combo = new QComboBox(this);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (std::string_view item : kSpeedList)
+        combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
+    combo->setEditText(form_.Combo1.Text());
+    connect(combo, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { form_.Combo1.userSetText(t); });
+    widgets_[std::size_t(form_.Combo1.id())] = combo;
 
     // The focus order of the description; hidden and disabled widgets are skipped by Qt.
     std::vector<int> tabbed;

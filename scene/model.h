@@ -225,7 +225,6 @@ public:
 
 private:
     friend class Element;
-    friend class CheckBox;
     State& mutableState(int id) { return states_.at(std::size_t(id)); }
     void tell(int id, Property p, const State& before);
     std::array<State, kElementCount> states_;
