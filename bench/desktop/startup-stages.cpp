@@ -6,6 +6,7 @@
 #include "lesson/lesson.h"
 #include "scene/formview.h"
 #include "scene/model.h"
+#include "scene/pictures.h"
 #include "scene/qtruntime.h"
 
 #include <QApplication>
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
     stage("main entered");
     QApplication app(argc, argv);
     stage("QApplication made");
+    QApplication::setWindowIcon(scene::Pictures::icon());
+    stage("window icon drawn");
 
     scene::Form form;
     scene::QtRuntime runtime;
