@@ -4,6 +4,7 @@
 // Fixtures shared by the tests: a runtime with a scripted clock, and a recorder of every
 // element write in the form "Image3(0).Left=9840".
 
+#include "lesson/lesson.h"
 #include "scene/model.h"
 #include "scene/runtime.h"
 
@@ -38,6 +39,14 @@ public:
     }
     void end() override { ended = true; }
     bool ending() const override { return ended; }
+};
+
+// The lesson's handlers on a form, after Load, driven by a scripted clock.
+struct ScriptedLesson {
+    scene::Form form;
+    ScriptedRuntime runtime;
+    lesson::Lesson handlers{form, runtime};
+    ScriptedLesson() { form.Load(); }
 };
 
 QString nameOf(int element);

@@ -15,12 +15,7 @@ using testing::ScriptedRuntime;
 namespace
 {
 
-struct Lesson {
-    Form form;
-    ScriptedRuntime runtime;
-    lesson::Lesson handlers{form, runtime};
-    Lesson() { form.Load(); }
-};
+using Lesson = testing::ScriptedLesson;
 
 // The elements of one number-line group, to run the same table for both.
 struct Group {

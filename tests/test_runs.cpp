@@ -17,15 +17,9 @@ using testing::ScriptedRuntime;
 namespace
 {
 
-struct Lesson {
-    Form form;
-    ScriptedRuntime runtime;
-    lesson::Lesson handlers{form, runtime};
-    Lesson()
-    {
-        form.Load();
-        form.Command1.click();
-    }
+// The scene after the first press of the start button.
+struct Lesson : testing::ScriptedLesson {
+    Lesson() { form.Command1.click(); }
     void tickMoveBox(int g)
     {
         auto& boxes = g == 1 ? form.Check1 : form.Check2;
