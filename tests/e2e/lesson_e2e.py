@@ -1,0 +1,633 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""End-to-end cases of tent-lesson: the built program under Xvfb, driven with xdotool,
+judged by pixel probes of window screenshots.
+
+    lesson_e2e.py PROGRAM CASE
+
+Positions are in window pixels. The description gives them in twips (15 to a pixel);
+elements of the scene box are relative to its corner at window pixel (16, 56)."""
+
+import time
+
+from xsession import (Failure, App, log, main, colour_name, is_red, is_white, is_green_back,
+                      send_wm_delete, fake_click, TITLE, DEADLINE)
+
+
+def px(twips):
+    # Rounds halves away from zero, as the program does.
+    return int(twips / 15 + 0.5)
+
+
+def sx(twips):
+    return 16 + px(twips)
+
+
+def sy(twips):
+    return 56 + px(twips)
+
+
+# ---------------------------------------------------------------------------------------
+# Where things are
+
+BUTTONS = {  # left, top, width, height
+    "start": (280, 8, 89, 33),
+    "three": (408, 8, 81, 33),
+    "five": (576, 8, 81, 33),
+    "quit": (800, 8, 41, 33),
+}
+CHECKS = {  # left, top of the check box
+    "Check1(0)": (px(7440), px(120)),
+    "Check1(1)": (px(7600), px(360)),
+    "Check2(0)": (px(9960), px(120)),
+    "Check2(1)": (px(10120), px(360)),
+}
+SPEED_BOX = (744, 24, 41, 20)
+SPEED_FIELD = (755, 34)  # inside the text field, left of the drop-down arrow
+
+# Shape1(k): the berths, 375 twips (25 px) across, a blue ring 3 px wide.
+BERTHS = [(600, 700), (1010, 700), (1410, 700), (1800, 720), (2200, 720), (2600, 720),
+          (5400, 705), (5800, 720), (6200, 700),
+          (600, 3480), (1010, 3480), (1410, 3480), (1820, 3480), (2220, 3480), (2640, 3480),
+          (3060, 3480), (3470, 3480), (3880, 3480), (4300, 3480),
+          (7760, 3480), (8190, 3480), (8600, 3480), (9010, 3480), (9420, 3480)]
+UPPER_BERTHS = range(0, 9)
+LOWER_FILLED = range(9, 22)
+# Shape2(k): the red leftover markers of the three-per-tent run.
+MARKERS = [(6625 + 400 * k, 720) for k in range(6)]
+# Image2(k): the tents.
+TENTS = [(600, 360, 1200, 720), (1800, 360, 1200, 720), (5400, 360, 1200, 720),
+         (600, 2640, 2085, 1245), (2640, 2640, 2085, 1245), (7740, 2640, 2085, 1245)]
+# Where the eighteen children stand before a run, above the last large tent.
+CROWD = (sx(9600), sy(0), 841 - sx(9600), px(2640))
+
+# Number lines: blue end ticks and count bar, red progress tick and progress bar. The
+# progress marks of a finished run stand at 9000 twips in both rows.
+LINES = {
+    "upper": {"left end": (sx(600), sy(1980)), "right end": (sx(6600), sy(1980)),
+              "count bar": (sx(3600), sy(1800)), "bar": (sx(5760), sy(1750)),
+              "stub": (sx(630), sy(1750)), "tick at 9000": (sx(9000), sy(1980))},
+    "lower": {"left end": (sx(600), sy(4620)), "right end": (sx(9840), sy(4620)),
+              "count bar": (sx(4500), sy(4440)), "bar": (sx(5760), sy(4400)),
+              "stub": (sx(630), sy(4400)), "tick at 9000": (sx(9000), sy(4620))},
+}
+ROW_OF = {"Check1": "upper", "Check2": "lower"}
+
+# What each number line shows, probe by probe.
+LINE_LOOKS = {
+    # nothing ticked: only the red stub of the progress bar
+    "plain": {"left end": "white", "right end": "white", "count bar": "white",
+              "bar": "white", "stub": "red", "tick at 9000": "white"},
+    # "数直線" ticked
+    "number line": {"left end": "blue", "right end": "blue", "count bar": "blue",
+                    "bar": "white", "stub": "red", "tick at 9000": "white"},
+    # "数直線" and "移動" ticked before a run: the red tick covers the left end
+    "moving": {"left end": "red", "right end": "blue", "count bar": "blue",
+               "bar": "white", "stub": "red", "tick at 9000": "white"},
+    # the same after a run: tick and bar at 9000
+    "moved": {"left end": "blue", "right end": "blue", "count bar": "blue",
+              "bar": "red", "stub": "red", "tick at 9000": "red"},
+    # "移動" unticked once: the progress bar is gone for good
+    "number line, no bar": {"left end": "blue", "right end": "blue", "count bar": "blue",
+                            "bar": "white", "stub": "white", "tick at 9000": "white"},
+    "moving, no bar": {"left end": "red", "right end": "blue", "count bar": "blue",
+                       "bar": "white", "stub": "white", "tick at 9000": "white"},
+    "nothing": {"left end": "white", "right end": "white", "count bar": "white",
+                "bar": "white", "stub": "white", "tick at 9000": "white"},
+}
+
+
+# ---------------------------------------------------------------------------------------
+# Reading a screenshot
+
+
+def button_look(shot, name):
+    x, y, w, h = BUTTONS[name]
+    inner = shot.region(x + 3, y + 3, w - 6, h - 6)
+    if all(is_green_back(c) for c in inner):
+        return "hidden"
+    darkest = min(sum(c) for c in inner)
+    if darkest < 150:
+        return "enabled"
+    if darkest > 450:
+        return "disabled"
+    return f"unclear (darkest {darkest})"
+
+
+def button_ink(shot, name):
+    """The caption's dark pixels, to tell one caption from another."""
+    x, y, w, h = BUTTONS[name]
+    return frozenset((i, j) for j in range(y + 3, y + h - 3) for i in range(x + 3, x + w - 3)
+                     if sum(shot.at(i, j)) < 300)
+
+
+def check_look(shot, name):
+    """'ticked'/'clear', 'enabled'/'disabled' of a check box, from its indicator."""
+    x, y = CHECKS[name]
+    inner = shot.region(x + 1, y + 3, 12, 11)
+    if all(is_green_back(c) for c in inner):
+        return "hidden"
+    # The tick is near black when enabled, grey (158) when disabled; the face white or 239.
+    dark = sum(1 for c in inner if sum(c) < 600)
+    light = [c for c in inner if sum(c) >= 690]
+    face = max(set(light), key=light.count) if light else (0, 0, 0)
+    tick = "ticked" if dark >= 6 else "clear" if dark == 0 else f"unclear ({dark} dark)"
+    able = "enabled" if min(face) >= 250 else "disabled" if min(face) >= 200 else "unclear"
+    return f"{tick}, {able}"
+
+
+def berth_look(shot, k):
+    left, top = BERTHS[k]
+    x, y = sx(left), sy(top)
+    ring = [shot.at(x + 1, y + 12), shot.at(x + 23, y + 12), shot.at(x + 12, y + 1),
+            shot.at(x + 12, y + 23)]
+    if sum(1 for c in ring if colour_name(c) == "blue") < 3:
+        return "no ring"
+    centre = shot.region(x + 11, y + 11, 3, 3)
+    red = sum(1 for c in centre if is_red(c))
+    return "filled" if red == 9 else "empty" if red == 0 else "half"
+
+
+def marker_look(shot, k):
+    left, top = MARKERS[k]
+    centre = shot.region(sx(left) + 10, sy(top) + 10, 5, 5)
+    if all(is_red(c) for c in centre):
+        return "shown"
+    if all(is_white(c) for c in centre):
+        return "hidden"
+    return "other"
+
+
+def crowd_look(shot):
+    x, y, w, h = CROWD
+    coloured = sum(1 for j in range(y, y + h, 2) for i in range(x, x + w, 2)
+                   if not is_white(shot.at(i, j)))
+    return "there" if coloured > 1000 else "gone" if coloured == 0 else f"partly ({coloured})"
+
+
+def scene_state(shot):
+    s = {"scene box": "shown" if is_white(shot.at(20, 60)) and is_white(shot.at(838, 430))
+         else "hidden" if is_green_back(shot.at(20, 60)) and is_green_back(shot.at(838, 430))
+         else "other"}
+    for name in BUTTONS:
+        s[name] = button_look(shot, name)
+    for name in CHECKS:
+        s[name] = check_look(shot, name)
+    if s["scene box"] != "shown":
+        return s
+    for k in range(len(BERTHS)):
+        s[f"berth {k}"] = berth_look(shot, k)
+    for k in range(len(MARKERS)):
+        s[f"marker {k}"] = marker_look(shot, k)
+    s["crowd"] = crowd_look(shot)
+    for row, probes in LINES.items():
+        for probe, (x, y) in probes.items():
+            s[f"{row} {probe}"] = colour_name(shot.at(x, y))
+    return s
+
+
+def mismatches(state, expected):
+    return [f"{k} is {state.get(k)!r}, not {v!r}" for k, v in expected.items()
+            if state.get(k) != v]
+
+
+def judge(expected):
+    return lambda shot: mismatches(scene_state(shot), expected)
+
+
+def scene(filled=(), markers=False, crowd="there", upper="plain", lower="plain"):
+    """The expected look of the scene box."""
+    e = {"scene box": "shown", "crowd": crowd}
+    for k in range(len(BERTHS)):
+        e[f"berth {k}"] = "filled" if k in filled else "empty"
+    for k in range(len(MARKERS)):
+        e[f"marker {k}"] = "shown" if markers else "hidden"
+    for row, look in (("upper", upper), ("lower", lower)):
+        for probe, colour in LINE_LOOKS[look].items():
+            e[f"{row} {probe}"] = colour
+    return e
+
+
+def controls(start, run, checks):
+    """The expected look of the buttons and the check boxes."""
+    e = {"start": start, "three": run, "five": run, "quit": "enabled"}
+    e.update({name: checks.get(name, checks.get("*")) for name in CHECKS})
+    return e
+
+
+IDLE_CHECKS = {"*": "clear, enabled"}
+BUSY_CHECKS = {"*": "clear, disabled"}
+
+
+def ticks(names, able):
+    c = {name: f"clear, {able}" for name in CHECKS}
+    c.update({name: f"ticked, {able}" for name in names})
+    return c
+
+
+# ---------------------------------------------------------------------------------------
+# Steps shared by the cases
+
+
+def launch(server, program, case):
+    app = App(server, program, case)
+    title = server.xdotool("getwindowname", app.window)
+    if title != TITLE:
+        app.close()
+        raise Failure(f"window title is {title!r}, not {TITLE!r}")
+    return app
+
+
+def press_start(app, expected):
+    x, y, w, h = BUTTONS["start"]
+    app.click(x + w // 2, y + h // 2)
+    return app.wait_for("scene after スタート", judge(expected))
+
+
+def press(app, name):
+    x, y, w, h = BUTTONS[name]
+    app.click(x + w // 2, y + h // 2)
+
+
+def tick(app, name):
+    x, y = CHECKS[name]
+    app.click(x + 7, y + 9)
+
+
+def set_speed(app, text):
+    app.type_into(*SPEED_FIELD, text)
+
+
+def fresh_scene(app):
+    return press_start(app, {**scene(), **controls("enabled", "enabled", IDLE_CHECKS)})
+
+
+# ---------------------------------------------------------------------------------------
+# Cases
+
+
+def case_title(server, program, case):
+    app = launch(server, program, case)
+    try:
+        geometry = server.xdotool("getwindowgeometry", app.window)
+        if "858x441" not in geometry:
+            raise Failure(f"window geometry {geometry!r}, not 858x441")
+
+        def title_screen(shot):
+            wrong = []
+            s = scene_state(shot)
+            wrong += mismatches(s, {"scene box": "hidden", "start": "enabled",
+                                    "quit": "enabled", "three": "hidden", "five": "hidden",
+                                    **{name: "hidden" for name in CHECKS}})
+            for where in ((2, 2), (855, 438), (20, 200), (400, 50), (700, 30)):
+                if not is_green_back(shot.at(*where)):
+                    wrong.append(f"background at {where} is {shot.at(*where)}")
+            if shot.at(17, 9) != (0, 255, 255):
+                wrong.append(f"title label at (17,9) is {shot.at(17, 9)}, not cyan")
+            picture = set(shot.region(32, 56, 798, 372)[::97])
+            if len(picture) < 100 or any(is_green_back(c) for c in
+                                         (shot.at(33, 57), shot.at(829, 427))):
+                wrong.append(f"title picture has {len(picture)} colours")
+            label = shot.region(744, 8, 26, 14)
+            if not any(is_white(c) for c in label):
+                wrong.append("no white text of 速度")
+            x, y, w, h = SPEED_BOX
+            field = shot.region(x + 3, y + 3, 20, h - 6)
+            if sum(1 for c in field if is_white(c)) < 40:
+                wrong.append("the speed box is not there")
+            return wrong
+
+        app.save(app.wait_for("title screen", title_screen), "title")
+    finally:
+        app.close()
+
+
+def case_start(server, program, case):
+    app = launch(server, program, case)
+    try:
+        before = app.wait_for("title screen", judge({"start": "enabled"}))
+        shot = fresh_scene(app)
+        app.save(shot, "start")
+        if button_ink(before, "start") == button_ink(shot, "start"):
+            raise Failure("the start button's caption did not change to 入り直し")
+        for k, (left, top, w, h) in enumerate(TENTS):
+            coloured = sum(1 for c in shot.region(sx(left), sy(top), px(w), px(h))
+                           if not is_white(c))
+            if coloured < px(w) * px(h) // 3:
+                raise Failure(f"tent {k} is not drawn ({coloured} coloured pixels)")
+        if not all(is_white(c) for c in shot.region(32, 400, 600, 20)):
+            raise Failure("the title picture still shows under the scene box")
+    finally:
+        app.close()
+
+
+# Each group's check boxes, clicked in turn; what the number line shows after each click.
+TOGGLE_STEPS = [
+    ("move box alone unticks itself", "(1)", "clear", "clear", "plain"),
+    ("number line", "(0)", "ticked", "clear", "number line"),
+    ("move", "(1)", "ticked", "ticked", "moving"),
+    ("move off hides the bar", "(1)", "ticked", "clear", "number line, no bar"),
+    ("move again: tick only", "(1)", "ticked", "ticked", "moving, no bar"),
+    ("number line off clears move", "(0)", "clear", "clear", "nothing"),
+    ("number line again", "(0)", "ticked", "clear", "number line, no bar"),
+]
+
+
+def case_toggles(server, program, case):
+    app = launch(server, program, case)
+    try:
+        fresh_scene(app)
+        for group in ("Check1", "Check2"):
+            row = ROW_OF[group]
+            other = "lower" if row == "upper" else "upper"
+            for what, index, number_line, move, look in TOGGLE_STEPS:
+                tick(app, group + index)
+                expected = {f"{group}(0)": f"{number_line}, enabled",
+                            f"{group}(1)": f"{move}, enabled"}
+                expected.update({f"{row} {p}": c for p, c in LINE_LOOKS[look].items()})
+                if group == "Check2":  # the upper line stays as the first group left it
+                    expected.update({f"{other} {p}": c
+                                     for p, c in LINE_LOOKS["number line, no bar"].items()})
+                else:
+                    expected.update({f"{other} {p}": c for p, c in LINE_LOOKS["plain"].items()})
+                shot = app.wait_for(f"{group}: {what}", judge(expected))
+                log(f"  {group}: {what}: {look}")
+                app.save(shot, f"{group}-{what.replace(' ', '-')}")
+    finally:
+        app.close()
+
+
+# The two runs: the button, the row of its number line, its check boxes, and the scene it
+# leaves. The tick and bar positions of the moving number line are read while it plays.
+RUNS = {
+    "three": {"row": "upper", "group": "Check1",
+              "after": dict(filled=set(UPPER_BERTHS), markers=True, crowd="gone")},
+    "five": {"row": "lower", "group": "Check2",
+             "after": dict(filled=set(LOWER_FILLED), markers=False, crowd="gone")},
+}
+
+
+def progress_marks(shot, row):
+    """x of the red progress tick's middle in the row, or None; and whether the red
+    progress bar reaches from the left end to the tick without a gap."""
+    _, y = LINES[row]["left end"]
+    _, bar_y = LINES[row]["bar"]
+    xs = range(sx(600) - 2, sx(9840) + 3)
+    red = [x for x in xs if is_red(shot.at(x, y))]
+    if not red:
+        return None, False
+    first = red[0]
+    last = first
+    while last + 1 in red:
+        last += 1
+    middle = (first + last) // 2
+    bar = all(is_red(shot.at(x, bar_y)) for x in range(sx(600), middle + 1))
+    return middle, bar
+
+
+def play(app, run, move, speed=" 1", during=None, label=None):
+    """Runs one lesson from a fresh scene; returns the state after it and the restart."""
+    spec = RUNS[run]
+    row, group = spec["row"], spec["group"]
+    label = label or f"{run}{'-move' if move else ''}"
+    set_speed(app, speed)
+    looks = {"upper": "plain", "lower": "plain"}
+    ticked = []
+    if move:
+        tick(app, group + "(0)")
+        tick(app, group + "(1)")
+        ticked = [group + "(0)", group + "(1)"]
+        looks[row] = "moving"
+        app.wait_for("move boxes ticked", judge({**scene(upper=looks["upper"],
+                                                         lower=looks["lower"]),
+                                                 **controls("enabled", "enabled",
+                                                            ticks(ticked, "enabled"))}))
+    press(app, run)
+    busy = controls("disabled", "disabled", ticks(ticked, "disabled"))
+    shot = app.wait_for("controls during the run", judge(busy))
+    app.save(shot, f"{label}-running")
+
+    after = dict(spec["after"])
+    if move:
+        looks[row] = "moved"
+    final = {**scene(**after, upper=looks["upper"], lower=looks["lower"]),
+             **controls("enabled", "disabled", ticks(ticked, "enabled"))}
+    seen = []
+    end = time.monotonic() + DEADLINE
+    while True:
+        app.check_alive()
+        shot = app.shot()
+        state = scene_state(shot)
+        if during:
+            during(state)
+        if move:
+            x, bar = progress_marks(shot, row)
+            if x is not None and (not seen or seen[-1] != x):
+                seen.append(x)
+                if x > sx(600) and not bar:
+                    app.save(shot, f"{label}-bar-behind")
+                    raise Failure(f"the progress bar does not reach the tick at x = {x}")
+        wrong = mismatches(state, final)
+        if not wrong:
+            break
+        # While it plays, only quit and the speed box are live.
+        if state["quit"] != "enabled" or (state["start"] == "enabled" and
+                                          state["crowd"] != "gone"):
+            app.save(shot, f"{label}-unexpected")
+            raise Failure("controls live during the run: " + str(
+                {k: state[k] for k in ("start", "three", "five", "quit")}))
+        if time.monotonic() > end:
+            app.save(shot, f"{label}-timeout")
+            raise Failure(f"run {label} did not end as expected: " + "; ".join(wrong))
+        time.sleep(0.01)
+    app.save(shot, f"{label}-after")
+    if move:
+        log(f"  progress tick seen at x = {seen}")
+        # One place per child at most, each right of the one before, the last at 9000.
+        if (seen != sorted(set(seen)) or seen[-1] != sx(9000) or len(seen) < 2
+                or len(seen) > 19):
+            raise Failure(f"the progress tick did not advance in order to 9000 twips: {seen}")
+    return state
+
+
+def restart(app, run, move):
+    spec = RUNS[run]
+    row, group = spec["row"], spec["group"]
+    ticked = [group + "(0)", group + "(1)"] if move else []
+    looks = {"upper": "plain", "lower": "plain"}
+    kept = {}
+    if move:  # filled berths and markers stay for comparison with the next run
+        looks[row] = "moved"
+        kept = {k: v for k, v in spec["after"].items() if k != "crowd"}
+    expected = {**scene(**kept, upper=looks["upper"], lower=looks["lower"]),
+                **controls("enabled", "enabled", ticks(ticked, "enabled"))}
+    shot = press_start(app, expected)
+    app.save(shot, f"{run}{'-move' if move else ''}-restart")
+
+
+def run_case(run, move):
+    def case(server, program, case_name):
+        app = launch(server, program, case_name)
+        try:
+            fresh_scene(app)
+            play(app, run, move)
+            restart(app, run, move)
+            if not move:  # after the restart, the same run ends the same way again
+                play(app, run, False, label=f"{run}-again")
+        finally:
+            app.close()
+    return case
+
+
+def stepped_from(before):
+    return lambda shot: [] if not shot.same_region(before, 16, 56, 825, 377) else [
+        "the scene has not changed"]
+
+
+def quit_mid_walk(how):
+    def case(server, program, case_name):
+        app = launch(server, program, case_name)
+        try:
+            fresh_scene(app)
+            set_speed(app, "100")
+            before = app.shot()
+            press(app, "three")
+            # The first child has stepped out of the crowd: it is now in a one-second pause.
+            moved = app.wait_for("first step", stepped_from(before))
+            app.save(moved, "in-step-pause")
+            if how == "button":
+                x, y, w, h = BUTTONS["quit"]
+                server.xdotool("mousemove", "--window", app.window, x + w // 2, y + h // 2)
+                sent = fake_click(server.display)
+            else:
+                sent = send_wm_delete(server.display, app.window)
+            status, ended = app.wait_exit(5.0)
+            if status is None:
+                raise Failure("the program did not end within 5 s")
+            log(f"  {how}: exit status {status}, {ended - sent:.3f} s after the request reached "
+                f"the X server (target 0.3 s)")
+            if status != 0:
+                raise Failure(f"exit status {status}" + app.stderr_tail())
+            if app.window_exists():
+                raise Failure("the window is still there")
+            app.check_clean_stderr()
+        finally:
+            app.close()
+    return case
+
+
+def case_disabled_clicks(server, program, case):
+    """Bursts of clicks on every disabled control during each run change nothing."""
+    # Clicks stop well before the run's end: one that arrived after it would meet enabled
+    # controls and rightly restart the scene.
+    early = {"three": "berth 4", "five": "berth 13"}
+    bursts = {}
+
+    def burst_while(run):
+        def burst(state):
+            if state[early[run]] == "filled":
+                return
+            bursts[run] = bursts.get(run, 0) + 1
+            for name in ("three", "five", "start", "three", "five"):
+                x, y, w, h = BUTTONS[name]
+                app.click(x + w // 2, y + h // 2, repeat=3)
+            for name in CHECKS:
+                x, y = CHECKS[name]
+                app.click(x + 7, y + 9, repeat=2)
+        return burst
+
+    results = {}
+    for clicking in (False, True):
+        app = launch(server, program, f"{case}-{'clicks' if clicking else 'plain'}")
+        try:
+            fresh_scene(app)
+            for run in ("three", "five"):
+                label = f"{run}-{'clicks' if clicking else 'plain'}"
+                state = play(app, run, False, speed=" 5",
+                             during=burst_while(run) if clicking else None, label=label)
+                results.setdefault(run, []).append(state)
+                restart(app, run, False)
+            app.check_clean_stderr()
+        finally:
+            app.close()
+    for run, (plain, clicked) in results.items():
+        if not bursts.get(run):
+            raise Failure(f"{run}: no burst of clicks went out during the run")
+        differ = [k for k in plain if plain[k] != clicked[k]]
+        if differ:
+            raise Failure(f"{run}: the clicks changed {', '.join(differ)}")
+        log(f"  {run}: {bursts[run]} bursts of 23 clicks; {len(plain)} probes alike with "
+            "and without them")
+
+
+# Texts typed into the speed box during a run at speed 100, and what the run does next:
+# "ends" (a delay of 0 or less: it plays out at once), "stays" (a clamped, very long pause),
+# "goes on" (a delay of 100 ms: the children keep walking).
+BAD_SPEEDS = [
+    ("letters", "abc", "ends"),
+    ("negative", "-5", "ends"),
+    ("lone plus", "+", "ends"),
+    ("lone minus", "-", "ends"),
+    ("lone e", "e", "ends"),
+    ("empty", "", "ends"),
+    ("huge exponent", "1e400", "stays"),
+    ("forty digits", "1234567890" * 4, "stays"),
+    ("full-width ten", "１０", "goes on"),
+]
+
+
+def case_bad_speeds(server, program, case):
+    for name, text, next_ in BAD_SPEEDS:
+        app = launch(server, program, f"{case}-{name.replace(' ', '-')}")
+        try:
+            fresh_scene(app)
+            set_speed(app, "100")
+            before = app.shot()
+            press(app, "three")
+            app.wait_for("first step", stepped_from(before))
+            set_speed(app, text)
+            final = {**scene(**RUNS["three"]["after"]),
+                     **controls("enabled", "disabled", IDLE_CHECKS)}
+            if next_ == "ends":
+                app.save(app.wait_for(f"run ends after {text!r}", judge(final)), "ended")
+            else:
+                typed = app.shot()
+                # Bounds, not speeds: a pause of 24 days cannot end in 3 s, and 162 steps of
+                # 100 ms cannot all be taken in that time either.
+                time.sleep(3)
+                later = app.shot()
+                app.save(later, "later")
+                if not mismatches(scene_state(later), final):
+                    raise Failure(f"after {text!r} the run ended at once")
+                moving = not later.same_region(typed, 16, 56, 825, 377)
+                if next_ == "goes on" and not moving:
+                    app.wait_for(f"a step after {text!r}", lambda s: [] if not s.same_region(
+                        typed, 16, 56, 825, 377) else ["scene unchanged"])
+            x, y, w, h = BUTTONS["quit"]
+            sent = time.monotonic()
+            app.click(x + w // 2, y + h // 2)
+            status, ended = app.wait_exit(5.0)
+            if status != 0:
+                raise Failure(f"after {text!r}: exit status {status}" + app.stderr_tail())
+            app.check_clean_stderr()
+            log(f"  {name} {text!r}: run {next_}, quit ended it in {ended - sent:.3f} s")
+        finally:
+            app.close()
+
+
+CASES = {
+    "title": case_title,
+    "start": case_start,
+    "toggles": case_toggles,
+    "run-three": run_case("three", False),
+    "run-three-move": run_case("three", True),
+    "run-five": run_case("five", False),
+    "run-five-move": run_case("five", True),
+    "quit-button-mid-walk": quit_mid_walk("button"),
+    "close-request-mid-walk": quit_mid_walk("close request"),
+    "disabled-clicks": case_disabled_clicks,
+    "bad-speed-texts": case_bad_speeds,
+}
+
+if __name__ == "__main__":
+    raise SystemExit(main(CASES))

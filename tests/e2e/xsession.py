@@ -1,0 +1,406 @@
+# SPDX-License-Identifier: MIT
+"""Drives the built program from outside, as a teacher would: an X server of its own
+(Xvfb), xdotool for the mouse and the keyboard, window screenshots for what is seen.
+
+Only the Python standard library; xdotool, ImageMagick's `import` and Xvfb are called as
+programs, libX11 through ctypes for the one thing xdotool cannot do (a window manager's
+close request)."""
+
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SHOTS = os.environ.get("TENT_E2E_SHOTS", "/tmp/e2e-shots")
+# Every wait polls until its deadline; sanitizer builds are several times slower.
+DEADLINE = float(os.environ.get("TENT_E2E_DEADLINE", "90"))
+TITLE = "１次方程式の利用 (Tessol)"
+
+
+class Failure(Exception):
+    pass
+
+
+def log(*args):
+    print(*args, flush=True)
+
+
+# ---------------------------------------------------------------------------------------
+# Screenshots
+
+
+class Shot:
+    """A screenshot of the window, as rows of RGB bytes."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def at(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise Failure(f"probe ({x},{y}) outside the {self.width}x{self.height} window")
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def region(self, x0, y0, w, h):
+        """Every pixel of a rectangle, row by row."""
+        return [self.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+    def same_region(self, other, x0, y0, w, h):
+        return self.region(x0, y0, w, h) == other.region(x0, y0, w, h)
+
+    def save(self, name):
+        """Writes the shot as a PNG into SHOTS and returns its path."""
+        os.makedirs(SHOTS, exist_ok=True)
+        path = os.path.join(SHOTS, name + ".png")
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        png = (b"\x89PNG\r\n\x1a\n"
+               + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+               + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+        with open(path, "wb") as f:
+            f.write(png)
+        return path
+
+
+def parse_ppm(data):
+    # P6 <w> <h> <max> then one blank and the pixels; comments start with '#'.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure(f"unexpected screenshot format {fields}")
+    w, h = int(fields[1]), int(fields[2])
+    rgb = data[pos:pos + w * h * 3]
+    if len(rgb) != w * h * 3:
+        raise Failure("screenshot cut short")
+    return Shot(w, h, rgb)
+
+
+# ---------------------------------------------------------------------------------------
+# Colours as the probes tell them apart
+
+
+def is_red(c):
+    return c[0] >= 190 and c[1] <= 80 and c[2] <= 80
+
+
+def is_blue(c):
+    return c[2] >= 170 and c[0] <= 90 and c[1] <= 90
+
+
+def is_white(c):
+    return min(c) >= 245
+
+
+def is_green_back(c):
+    return c == (0, 128, 0)
+
+
+def colour_name(c):
+    for name, test in (("red", is_red), ("blue", is_blue), ("white", is_white),
+                       ("green", is_green_back)):
+        if test(c):
+            return name
+    return "other"
+
+
+# ---------------------------------------------------------------------------------------
+# libX11, for the close request of a window manager
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def _libx11():
+    name = ctypes.util.find_library("X11") or "libX11.so.6"
+    x = ctypes.CDLL(name)
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(_XEvent)]
+    x.XSendEvent.restype = ctypes.c_int
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def send_wm_delete(display, window):
+    """Asks the window to close the way a window manager's close button does: a
+    WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. Returns the time it was flushed."""
+    x = _libx11()
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise Failure(f"cannot open display {display}")
+    try:
+        ev = _XEvent()
+        ev.xclient.type = 33  # ClientMessage
+        ev.xclient.window = window
+        ev.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        ev.xclient.format = 32
+        ev.xclient.l[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        ev.xclient.l[1] = 0  # CurrentTime
+        if not x.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev)):
+            raise Failure("XSendEvent failed")
+        x.XFlush(dpy)
+        return time.monotonic()
+    finally:
+        x.XCloseDisplay(dpy)
+
+
+def fake_click(display, button=1):
+    """Presses and releases a mouse button where the pointer is, through the XTEST
+    extension as xdotool does, but without starting a program: the moment the release is
+    flushed to the server is returned, so that what follows it can be timed."""
+    x = _libx11()
+    xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                          ctypes.c_ulong]
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise Failure(f"cannot open display {display}")
+    try:
+        xtst.XTestFakeButtonEvent(dpy, button, 1, 0)
+        x.XFlush(dpy)
+        time.sleep(0.02)
+        xtst.XTestFakeButtonEvent(dpy, button, 0, 0)
+        x.XFlush(dpy)
+        return time.monotonic()
+    finally:
+        x.XCloseDisplay(dpy)
+
+
+# ---------------------------------------------------------------------------------------
+# The X server and the program
+
+
+class XServer:
+    """An Xvfb of the test's own, on the first free display number."""
+
+    def __init__(self):
+        for tool in ("Xvfb", "xdotool", "import"):
+            if not shutil.which(tool):
+                raise Failure(f"{tool} is not installed")
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                self.close()
+                raise Failure("Xvfb did not start")
+            part = os.read(read_end, 16)
+            if not part:
+                self.close()
+                raise Failure("Xvfb exited before it was ready")
+            number += part
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        log(f"Xvfb on {self.display}")
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def run(self, *args, timeout=30, check=True):
+        r = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
+        if check and r.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed ({r.returncode}): "
+                          f"{r.stderr.decode(errors='replace').strip()}")
+        return r
+
+    def xdotool(self, *args):
+        return self.run("xdotool", *map(str, args)).stdout.decode().strip()
+
+
+class App:
+    """One run of tent-lesson on a server, found by its window title."""
+
+    def __init__(self, server, program, case):
+        self.server, self.case, self.shots = server, case, 0
+        self.tmp = tempfile.mkdtemp(prefix="tent-e2e-")
+        os.chmod(self.tmp, 0o700)
+        env = dict(server.env, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
+                   QT_ENABLE_HIGHDPI_SCALING="0", XDG_RUNTIME_DIR=self.tmp,
+                   LC_ALL="C.UTF-8", NO_AT_BRIDGE="1", QT_ACCESSIBILITY="0")
+        for name in ("QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_STYLE_OVERRIDE"):
+            env.pop(name, None)
+        self.stderr_path = os.path.join(self.tmp, "stderr")
+        self.stderr = open(self.stderr_path, "wb")
+        self.proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr, stdin=subprocess.DEVNULL)
+        out = server.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "Tessol",
+                         timeout=DEADLINE).stdout.split()
+        if not out:
+            raise Failure("the window did not appear")
+        self.window = int(out[0])
+        server.xdotool("windowfocus", "--sync", self.window)
+
+    # -- seeing
+
+    def shot(self):
+        r = self.server.run("import", "-window", str(self.window), "-depth", "8", "ppm:-",
+                            check=False)
+        if r.returncode != 0:
+            raise Failure("screenshot failed: " + r.stderr.decode(errors="replace").strip())
+        return parse_ppm(r.stdout)
+
+    def save(self, shot, state):
+        self.shots += 1
+        path = shot.save(f"{self.case}-{self.shots:02d}-{state}")
+        log(f"  screenshot {path}")
+        return path
+
+    def wait_for(self, what, judge, deadline=DEADLINE):
+        """Polls screenshots until judge(shot) gives an empty list of mismatches."""
+        end = time.monotonic() + deadline
+        while True:
+            self.check_alive()
+            shot = self.shot()
+            wrong = judge(shot)
+            if not wrong:
+                return shot
+            if time.monotonic() > end:
+                self.save(shot, "timeout-" + what.replace(" ", "-"))
+                raise Failure(f"{what}: still wrong after {deadline:.0f} s: " + "; ".join(wrong))
+            time.sleep(0.03)
+
+    # -- doing
+
+    def click(self, x, y, repeat=1):
+        args = ["mousemove", "--window", self.window, x, y, "click"]
+        if repeat > 1:
+            args += ["--repeat", repeat, "--delay", 5]
+        self.server.xdotool(*args, 1)
+
+    def type_into(self, x, y, text):
+        """Clicks a text field, selects all of it and types text in its place."""
+        self.click(x, y)
+        self.server.xdotool("key", "--window", self.window, "ctrl+a")
+        if text:
+            self.server.xdotool("type", "--delay", 20, "--", text)
+        else:
+            self.server.xdotool("key", "--window", self.window, "BackSpace")
+
+    # -- ending
+
+    def check_alive(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"the program ended unexpectedly with status {self.proc.returncode}"
+                          + self.stderr_tail())
+
+    def wait_exit(self, timeout):
+        """Waits for the process to end; returns its status and the moment it ended."""
+        try:
+            fd = os.pidfd_open(self.proc.pid)
+        except (AttributeError, OSError):
+            fd = None
+        if fd is not None:
+            try:
+                select.select([fd], [], [], timeout)
+            finally:
+                os.close(fd)
+            ended = time.monotonic()
+            try:
+                status = self.proc.wait(0.5)
+            except subprocess.TimeoutExpired:
+                return None, ended
+            return status, ended
+        try:
+            status = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None, time.monotonic()
+        return status, time.monotonic()
+
+    def window_exists(self):
+        r = self.server.run("xwininfo", "-id", str(self.window), check=False)
+        return r.returncode == 0
+
+    def stderr_text(self):
+        self.stderr.flush()
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def stderr_tail(self):
+        text = self.stderr_text().strip()
+        return ("\n--- program's standard error ---\n" + text[-4000:]) if text else ""
+
+    def check_clean_stderr(self):
+        """Sanitizer and Qt reports of a fault land on standard error."""
+        text = self.stderr_text()
+        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                       "QPainter::", "QWidget::repaint", "ASSERT"):
+            if marker in text:
+                raise Failure(f"the program reported '{marker}'" + self.stderr_tail())
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.stderr.close()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def main(cases):
+    """Runs one case: <script> PROGRAM CASE."""
+    if len(sys.argv) != 3 or sys.argv[2] not in cases:
+        print(f"usage: {sys.argv[0]} PROGRAM CASE\ncases: {' '.join(cases)}", file=sys.stderr)
+        return 2
+    program, case = sys.argv[1], sys.argv[2]
+    started = time.monotonic()
+    try:
+        with XServer() as server:
+            cases[case](server, program, case)
+    except Failure as e:
+        log(f"FAIL {case}: {e}")
+        return 1
+    log(f"PASS {case} ({time.monotonic() - started:.1f} s)")
+    return 0
