@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +30,23 @@ QColor qcolor(Colour c)
 const QString& faceName()
 {
     static const QString face = QString::fromUtf8(kFontFace.data(), qsizetype(kFontFace.size()));
+    return face;
+}
+
+// "ＭＳ Ｐゴシック" where it is installed; elsewhere the proportional IPA face comes closest.
+// Left to itself Qt would pick the fixed-width IPAGothic, whose captions overflow their
+// boxes. Naming an installed face directly also spares a fallback search for every font;
+// with none of these, Qt falls back to any face that has the Japanese glyphs.
+const QString& faceUsed()
+{
+    static const QString face = [] {
+        for (const QString& f :
+             {faceName(), QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+              QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")})
+            if (QFontDatabase::hasFamily(f))
+                return f;
+        return faceName();
+    }();
     return face;
 }
 
@@ -79,11 +97,6 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
 {
     style_ = new ZoomStyle;
     style_->setParent(this);
-    // Where "ＭＳ Ｐゴシック" is missing, the proportional IPA face comes closest; without
-    // this Qt picks the fixed-width IPAGothic, whose captions overflow their boxes.
-    QFont::insertSubstitutions(faceName(),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(form_.Caption());
 
@@ -101,6 +114,17 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     std::sort(inScene.begin(), inScene.end(), backToFront);
     windowOrder_ = std::move(window);
     sceneOrder_ = std::move(inScene);
+
+    // The title picture is wanted at the first paint, the others at the first press of the
+    // start button; drawing them meanwhile keeps the start quick.
+    std::vector<int> images;
+    for (int id = 0; id < kElementCount; ++id)
+        if (kElements[std::size_t(id)].kind == Kind::Image)
+            images.push_back(id);
+    std::stable_partition(images.begin(), images.end(), [](int id) {
+        return kElements[std::size_t(id)].picture == Picture::Title;
+    });
+    pictures_.prefetch(images, zoom_, devicePixelRatioF());
 
     buildWidgets();
     applyLayout();
@@ -128,8 +152,7 @@ int FormView::px(float twips) const
 
 QFont FormView::fontOf(const ElementInfo& e) const
 {
-    QFont f(faceName());
-    f.setFamilies({faceName(), QStringLiteral("IPAPGothic")});
+    QFont f(faceUsed());
     // Pixel sizes, not points: the window is fixed in pixels, so its text must be too,
     // whatever the screen's dots per inch.
     f.setPixelSize(std::max(1, int(std::lround(e.font.points * 96.0 / 72.0 * zoom_))));
@@ -265,7 +288,8 @@ void FormView::applyLayout()
                                  QSize(px(float(g[2])), px(float(g[3])))));
             w->setFont(fontOf(e));
         } else if (e.kind == Kind::Label) {
-            const QFontMetrics fm(fontOf(e));
+            fonts_[std::size_t(id)] = fontOf(e);
+            const QFontMetrics fm(fonts_[std::size_t(id)]);
             labelSize_[std::size_t(id)] =
                 QSize(fm.horizontalAdvance(form_.state(id).text), fm.height());
         }
@@ -361,7 +385,7 @@ void FormView::drawElement(QPainter& p, int id)
     case Kind::Label: {
         p.fillRect(r, qcolor(e.back));
         p.setPen(e.fore == kStandard ? palette().color(QPalette::WindowText) : qcolor(e.fore));
-        p.setFont(fontOf(e));
+        p.setFont(fonts_[std::size_t(id)]);
         p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
         break;
     }

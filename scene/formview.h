@@ -9,6 +9,7 @@
 #include "model.h"
 #include "pictures.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -83,6 +84,7 @@ private:
     std::array<QWidget*, kElementCount> widgets_{};
     // The pixel size of each AutoSize label's caption in its font, at the current zoom.
     std::array<QSize, kElementCount> labelSize_{};
+    std::array<QFont, kElementCount> fonts_{};
     // Graphical elements of each container, back to front.
     std::vector<int> windowOrder_, sceneOrder_;
 };

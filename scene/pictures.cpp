@@ -43,6 +43,26 @@ void drawPlaceholder(QPainter& p, const ElementInfo& e, const QRectF& r)
     }
 }
 
+QImage render(int id, qreal scale, qreal dpr)
+{
+    const ElementInfo& e = kElements[std::size_t(id)];
+    const qreal density = scale * dpr;
+    const QSize own(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel);
+    const QSize real(int(std::lround(own.width() * density)),
+                     int(std::lround(own.height() * density)));
+    QImage img(real, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer svg(Pictures::source(id));
+    if (svg.isValid())
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(real)));
+    else
+        drawPlaceholder(p, e, QRectF(QPointF(0, 0), QSizeF(real)));
+    p.end();
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
 } // namespace
 
 QString Pictures::source(int id)
@@ -79,30 +99,39 @@ QIcon Pictures::icon()
     return icon;
 }
 
+Pictures::~Pictures()
+{
+    for (std::thread& t : workers_)
+        t.join();
+}
+
+void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
+{
+    std::vector<std::pair<int, std::promise<QImage>>> jobs;
+    for (int id : ids) {
+        auto [it, added] = cache_.try_emplace({source(id), scale, dpr});
+        if (!added)
+            continue;
+        std::promise<QImage> promise;
+        it->second = promise.get_future().share();
+        jobs.emplace_back(id, std::move(promise));
+    }
+    // Painting on a QImage and reading the drawings needs no GUI thread.
+    workers_.emplace_back([jobs = std::move(jobs), scale, dpr]() mutable {
+        for (auto& [id, promise] : jobs)
+            promise.set_value(render(id, scale, dpr));
+    });
+}
+
 const QImage& Pictures::image(int id, qreal scale, qreal dpr)
 {
-    const QString file = source(id);
-    const qreal density = scale * dpr;
-    auto [it, added] = cache_.try_emplace({file, density});
-    if (!added)
-        return it->second;
-
-    const ElementInfo& e = kElements[std::size_t(id)];
-    const QSize own(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel);
-    const QSize real(int(std::lround(own.width() * density)),
-                     int(std::lround(own.height() * density)));
-    QImage img(real, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer svg(file);
-    if (svg.isValid())
-        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(real)));
-    else
-        drawPlaceholder(p, e, QRectF(QPointF(0, 0), QSizeF(real)));
-    p.end();
-    img.setDevicePixelRatio(dpr);
-    it->second = std::move(img);
-    return it->second;
+    auto [it, added] = cache_.try_emplace({source(id), scale, dpr});
+    if (added) {
+        std::promise<QImage> now;
+        now.set_value(render(id, scale, dpr));
+        it->second = now.get_future().share();
+    }
+    return it->second.get();
 }
 
 } // namespace scene

@@ -7,8 +7,11 @@
 #include <QImage>
 #include <QString>
 
+#include <future>
 #include <map>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace scene
 {
@@ -18,8 +21,18 @@ namespace scene
 class Pictures
 {
 public:
+    Pictures() = default;
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+    ~Pictures();
+
+    // Starts drawing these pictures on a worker thread, in this order, so that they are
+    // ready (or nearly) by the time they are first painted.
+    void prefetch(const std::vector<int>& ids, qreal scale, qreal dpr);
+
     // The picture of element `id` at `scale` times its own pixel size, for a device with
     // pixel ratio `dpr`: drawn at scale × dpr real pixels, with that device pixel ratio.
+    // Waits for the worker if it is still drawing that picture.
     const QImage& image(int id, qreal scale, qreal dpr);
 
     // The resource path of an element's drawing; the three small tents share one drawing,
@@ -31,7 +44,9 @@ public:
     static QIcon icon();
 
 private:
-    std::map<std::tuple<QString, qreal>, QImage> cache_;
+    using Key = std::tuple<QString, qreal, qreal>; // drawing, scale, pixel ratio
+    std::map<Key, std::shared_future<QImage>> cache_;
+    std::vector<std::thread> workers_;
 };
 
 } // namespace scene
