@@ -258,6 +258,17 @@ def set_speed(app, text):
     app.type_into(*SPEED_FIELD, text)
 
 
+def press_quit(app):
+    """Clicks "終了"; returns the moment the click reached the X server."""
+    x, y, w, h = BUTTONS["quit"]
+    app.server.xdotool("mousemove", "--window", app.window, x + w // 2, y + h // 2)
+    return fake_click(app.server.display)
+
+
+def quit(app):
+    return app.quit(lambda: press_quit(app))
+
+
 def fresh_scene(app):
     return press_start(app, {**scene(), **controls("enabled", "enabled", IDLE_CHECKS)})
 
@@ -298,6 +309,7 @@ def case_title(server, program, case):
             return wrong
 
         app.save(app.wait_for("title screen", title_screen), "title")
+        quit(app)
     finally:
         app.close()
 
@@ -317,6 +329,7 @@ def case_start(server, program, case):
                 raise Failure(f"tent {k} is not drawn ({coloured} coloured pixels)")
         if not all(is_white(c) for c in shot.region(32, 400, 600, 20)):
             raise Failure("the title picture still shows under the scene box")
+        quit(app)
     finally:
         app.close()
 
@@ -353,6 +366,7 @@ def case_toggles(server, program, case):
                 shot = app.wait_for(f"{group}: {what}", judge(expected))
                 log(f"  {group}: {what}: {look}")
                 app.save(shot, f"{group}-{what.replace(' ', '-')}")
+        quit(app)
     finally:
         app.close()
 
@@ -474,6 +488,7 @@ def run_case(run, move):
             restart(app, run, move)
             if not move:  # after the restart, the same run ends the same way again
                 play(app, run, False, label=f"{run}-again")
+            quit(app)
         finally:
             app.close()
     return case
@@ -496,21 +511,11 @@ def quit_mid_walk(how):
             moved = app.wait_for("first step", stepped_from(before))
             app.save(moved, "in-step-pause")
             if how == "button":
-                x, y, w, h = BUTTONS["quit"]
-                server.xdotool("mousemove", "--window", app.window, x + w // 2, y + h // 2)
-                sent = fake_click(server.display)
+                took = quit(app)
             else:
-                sent = send_wm_delete(server.display, app.window)
-            status, ended = app.wait_exit(5.0)
-            if status is None:
-                raise Failure("the program did not end within 5 s")
-            log(f"  {how}: exit status {status}, {ended - sent:.3f} s after the request reached "
-                f"the X server (target 0.3 s)")
-            if status != 0:
-                raise Failure(f"exit status {status}" + app.stderr_tail())
-            if app.window_exists():
-                raise Failure("the window is still there")
-            app.check_clean_stderr()
+                took = app.quit(lambda: send_wm_delete(server.display, app.window))
+            log(f"  {how} in a step pause: exit status 0, {took:.3f} s after the request "
+                f"reached the X server (target 0.3 s)")
         finally:
             app.close()
     return case
@@ -547,7 +552,7 @@ def case_disabled_clicks(server, program, case):
                              during=burst_while(run) if clicking else None, label=label)
                 results.setdefault(run, []).append(state)
                 restart(app, run, False)
-            app.check_clean_stderr()
+            quit(app)
         finally:
             app.close()
     for run, (plain, clicked) in results.items():
@@ -603,14 +608,11 @@ def case_bad_speeds(server, program, case):
                 if next_ == "goes on" and not moving:
                     app.wait_for(f"a step after {text!r}", lambda s: [] if not s.same_region(
                         typed, 16, 56, 825, 377) else ["scene unchanged"])
-            x, y, w, h = BUTTONS["quit"]
-            sent = time.monotonic()
-            app.click(x + w // 2, y + h // 2)
-            status, ended = app.wait_exit(5.0)
-            if status != 0:
-                raise Failure(f"after {text!r}: exit status {status}" + app.stderr_tail())
-            app.check_clean_stderr()
-            log(f"  {name} {text!r}: run {next_}, quit ended it in {ended - sent:.3f} s")
+            try:
+                took = quit(app)
+            except Failure as e:
+                raise Failure(f"after {text!r}: {e}") from None
+            log(f"  {name} {text!r}: the run {next_}; quit ended it in {took:.3f} s")
         finally:
             app.close()
 
