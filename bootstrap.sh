@@ -2,7 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Sets a Debian 12 machine up for tent-lesson, builds it, then starts it or tests it.
 #   ./bootstrap.sh run    install what is missing, build, start the program
-#   ./bootstrap.sh test   install what is missing, build, run the whole test suite
+#   ./bootstrap.sh test   install what is missing, then run the whole test suite three ways:
+#                         1. the normal build (build/), every test
+#                         2. everything again built by clang with AddressSanitizer and
+#                            UndefinedBehaviorSanitizer (build-asan/)
+#                         3. the speed box's reader under libFuzzer (build-fuzz/), for
+#                            TENT_FUZZ_SECONDS seconds (60 unless set)
+# Needs no display: the end-to-end tests start X servers of their own.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,7 +19,11 @@ case "$mode" in run | test) ;; *) echo "usage: $0 run|test" >&2; exit 2 ;; esac
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
           libgl-dev fonts-ipafont-gothic)
 if [ "$mode" = test ]; then
-    packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
+    # End-to-end: Xvfb, xdotool, xwininfo, ImageMagick's import, Python for the driver,
+    # libX11 and libXtst (reached from Python) for the close request and timed clicks.
+    # Sanitizers and fuzzing: clang and its runtime libraries.
+    packages+=(xvfb xdotool x11-utils imagemagick python3 libx11-6 libx11-dev libxtst6
+               clang libclang-rt-14-dev
                desktop-file-utils appstream dpkg-dev file)
 fi
 
@@ -30,6 +40,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+stage() { printf '\n==== %s ====\n' "$*"; }
+
+stage "Normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 
@@ -37,4 +50,25 @@ if [ "$mode" = run ]; then
     exec ./build/tent-lesson
 fi
 
+stage "Whole suite, normal build"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+stage "Sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer)"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTENT_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+
+stage "Whole suite under the sanitizers"
+# A leak, a memory error or undefined behaviour makes the process fail; the suppressions
+# cover system libraries only.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TENT_E2E_DEADLINE=180
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+stage "Fuzzing the speed box's reader (libFuzzer, ${TENT_FUZZ_SECONDS:-60} s)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTENT_FUZZ=ON -DTENT_FUZZ_SECONDS="${TENT_FUZZ_SECONDS:-60}"
+cmake --build build-fuzz -j "$jobs" --target speed_fuzzer
+ctest --test-dir build-fuzz --output-on-failure -L fuzz
