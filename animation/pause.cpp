@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pause.h"
 
-namespace animation
-{
+namespace animation {
 
 bool Pause(scene::Runtime& runtime, std::int32_t ms)
 {

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace animation
-{
+namespace animation {
 
 // Waits ms milliseconds while the window stays live: pending events are run on the way, so
 // the window repaints and the quit button and the speed box keep working. An ms of 0 or

@@ -6,20 +6,12 @@
 #include <limits>
 #include <string>
 
-namespace animation
-{
+namespace animation {
 
-namespace
-{
+namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -129,9 +121,6 @@ std::int32_t delayFromValue(double value)
     return static_cast<std::int32_t>(std::nearbyint(product));
 }
 
-std::int32_t speedBoxDelay(QStringView text)
-{
-    return delayFromValue(numericValue(text));
-}
+std::int32_t speedBoxDelay(QStringView text) { return delayFromValue(numericValue(text)); }
 
 } // namespace animation

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace animation
-{
+namespace animation {
 
 // The leading number of a text: blanks (space, tab, line feed) are skipped wherever they
 // stand; then an optional sign, digits with at most one ".", and an optional exponent

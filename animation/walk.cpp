@@ -4,11 +4,9 @@
 #include "pause.h"
 #include "speed.h"
 
-namespace animation
-{
+namespace animation {
 
-namespace
-{
+namespace {
 
 // A walk whose step is 0 (a child standing at its target's Left) would never pass its
 // target; it takes the eleven passes of an exact walk instead, changing only the height.

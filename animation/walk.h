@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace animation
-{
+namespace animation {
 
 // How a walking child's Top changes: Drift moves it by the same increment at every step,
 // Level puts it at one height for the whole walk.

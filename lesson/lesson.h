@@ -9,8 +9,7 @@
 
 #include <cstdint>
 
-namespace lesson
-{
+namespace lesson {
 
 class Lesson
 {

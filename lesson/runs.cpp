@@ -5,15 +5,13 @@
 
 #include <span>
 
-namespace lesson
-{
+namespace lesson {
 
 using animation::Delay;
 using animation::Ending;
 using animation::Rule;
 
-namespace
-{
+namespace {
 
 enum class Target : std::uint8_t {
     Berth,       // Shape1(k + offset); the berth turns solid after the walk
@@ -35,30 +33,12 @@ struct Phase {
 
 // Progress positions are 16-bit integer arithmetic, except the three children at the
 // upper ellipsis label, who each stand for a third of the hidden tents' 2300 twips.
-constexpr double upperTents(std::int16_t k)
-{
-    return std::int16_t(1100 + k * 400);
-}
-constexpr double upperEllipsis(std::int16_t k)
-{
-    return 3100 + (k - 5) * 766.7;
-}
-constexpr double upperLastTent(std::int16_t k)
-{
-    return std::int16_t(5400 + (k - 8) * 400);
-}
-constexpr double lowerTents(std::int16_t k)
-{
-    return std::int16_t(1100 + k * 400);
-}
-constexpr double lowerEllipsis(std::int16_t k)
-{
-    return std::int16_t(4700 + (k - 9) * 620);
-}
-constexpr double lowerLastTent(std::int16_t k)
-{
-    return std::int16_t(7800 + (k - 14) * 400);
-}
+constexpr double upperTents(std::int16_t k) { return std::int16_t(1100 + k * 400); }
+constexpr double upperEllipsis(std::int16_t k) { return 3100 + (k - 5) * 766.7; }
+constexpr double upperLastTent(std::int16_t k) { return std::int16_t(5400 + (k - 8) * 400); }
+constexpr double lowerTents(std::int16_t k) { return std::int16_t(1100 + k * 400); }
+constexpr double lowerEllipsis(std::int16_t k) { return std::int16_t(4700 + (k - 9) * 620); }
+constexpr double lowerLastTent(std::int16_t k) { return std::int16_t(7800 + (k - 14) * 400); }
 
 // clang-format off
 constexpr Phase kThreePerTent[] = {

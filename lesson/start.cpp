@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lesson.h"
 
-namespace lesson
-{
+namespace lesson {
 
 // First press: leaves the title screen. Later presses (a restart) set the scene up for
 // another run; berths and markers of a row stay filled while its move box is ticked, so a

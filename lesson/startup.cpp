@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lesson.h"
 
-namespace lesson
-{
+namespace lesson {
 
 Lesson::Lesson(scene::Form& form, scene::Runtime& runtime) : form(form), runtime(runtime)
 {
@@ -29,9 +28,6 @@ void Lesson::Form_Load()
 }
 
 // Ends at once, also in the middle of a run: the run learns of it in its step pause.
-void Lesson::Command2_Click()
-{
-    runtime.end();
-}
+void Lesson::Command2_Click() { runtime.end(); }
 
 } // namespace lesson

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "lesson.h"
 
-namespace lesson
-{
+namespace lesson {
 
-namespace
-{
+namespace {
 
 // The elements of one number line: its number-line box "数直線" and move box "移動", the
 // blue end ticks and count bar, the red progress tick and progress bar.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "description.h"
 
-namespace scene
-{
+namespace scene {
 
 // clang-format off
 // Window elements first, then the scene box's: tents, berths, leftover markers, ellipsis

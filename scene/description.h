@@ -9,8 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace scene
-{
+namespace scene {
 
 enum class Kind : std::uint8_t {
     CommandButton,
@@ -42,18 +41,9 @@ constexpr Colour kCyan = 0xFFFF00;
 // The kind's own default (button face, default text colour).
 constexpr Colour kStandard = 0xFFFFFFFF;
 
-constexpr int redOf(Colour c)
-{
-    return int(c & 0xFF);
-}
-constexpr int greenOf(Colour c)
-{
-    return int((c >> 8) & 0xFF);
-}
-constexpr int blueOf(Colour c)
-{
-    return int((c >> 16) & 0xFF);
-}
+constexpr int redOf(Colour c) { return int(c & 0xFF); }
+constexpr int greenOf(Colour c) { return int((c >> 8) & 0xFF); }
+constexpr int blueOf(Colour c) { return int((c >> 16) & 0xFF); }
 
 // Every font of the window has the face "ＭＳ Ｐゴシック" (character set 128); an element
 // without a font of its own uses the window's default of 9 points.

@@ -16,16 +16,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace scene
-{
+namespace scene {
 
-namespace
-{
+namespace {
 
-QColor qcolor(Colour c)
-{
-    return QColor(redOf(c), greenOf(c), blueOf(c));
-}
+QColor qcolor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 const QString& faceName()
 {
@@ -140,10 +135,7 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     key(Qt::Key_F11, [this] { toggleFullScreen(); });
 }
 
-FormView::~FormView()
-{
-    form_.setListener({});
-}
+FormView::~FormView() { form_.setListener({}); }
 
 int FormView::px(float twips) const
 {

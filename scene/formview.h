@@ -21,8 +21,7 @@ class QPaintEvent;
 class QPainter;
 class QResizeEvent;
 
-namespace scene
-{
+namespace scene {
 
 class ZoomStyle;
 

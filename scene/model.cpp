@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "model.h"
 
-namespace scene
-{
+namespace scene {
 
-namespace
-{
+namespace {
 
 State builtState(const ElementInfo& e)
 {
@@ -23,15 +21,9 @@ State builtState(const ElementInfo& e)
 
 } // namespace
 
-const State& Element::state() const
-{
-    return form_.state(id_);
-}
+const State& Element::state() const { return form_.state(id_); }
 
-bool Element::Visible() const
-{
-    return state().visible;
-}
+bool Element::Visible() const { return state().visible; }
 
 template <class T> void Element::write(Property p, T State::*field, T value)
 {
@@ -41,19 +33,10 @@ template <class T> void Element::write(Property p, T State::*field, T value)
     form_.tell(id_, p, before);
 }
 
-void Element::setVisible(bool v)
-{
-    write(Property::Visible, &State::visible, v);
-}
+void Element::setVisible(bool v) { write(Property::Visible, &State::visible, v); }
 
-void CommandButton::setCaption(const QString& c)
-{
-    write(Property::Caption, &State::text, c);
-}
-void CommandButton::setEnabled(bool e)
-{
-    write(Property::Enabled, &State::enabled, e);
-}
+void CommandButton::setCaption(const QString& c) { write(Property::Caption, &State::text, c); }
+void CommandButton::setEnabled(bool e) { write(Property::Enabled, &State::enabled, e); }
 
 void CommandButton::click()
 {
@@ -61,10 +44,7 @@ void CommandButton::click()
         Click();
 }
 
-void CheckBox::setEnabled(bool e)
-{
-    write(Property::Enabled, &State::enabled, e);
-}
+void CheckBox::setEnabled(bool e) { write(Property::Enabled, &State::enabled, e); }
 
 void CheckBox::setValue(std::int16_t v)
 {
@@ -89,37 +69,16 @@ void CheckBox::raiseClick()
         handler(index_);
 }
 
-void ComboBox::userSetText(const QString& t)
-{
-    write(Property::Text, &State::text, t);
-}
+void ComboBox::userSetText(const QString& t) { write(Property::Text, &State::text, t); }
 
-void Image::setLeft(float v)
-{
-    write(Property::Left, &State::left, v);
-}
-void Image::setTop(float v)
-{
-    write(Property::Top, &State::top, v);
-}
+void Image::setLeft(float v) { write(Property::Left, &State::left, v); }
+void Image::setTop(float v) { write(Property::Top, &State::top, v); }
 
-void Shape::setFillStyle(std::int16_t s)
-{
-    write(Property::FillStyle, &State::fillStyle, s);
-}
+void Shape::setFillStyle(std::int16_t s) { write(Property::FillStyle, &State::fillStyle, s); }
 
-void Line::setX1(float v)
-{
-    write(Property::X1, &State::left, v);
-}
-void Line::setX2(float v)
-{
-    write(Property::X2, &State::x2, v);
-}
-void Line::setY2(float v)
-{
-    write(Property::Y2, &State::y2, v);
-}
+void Line::setX1(float v) { write(Property::X1, &State::left, v); }
+void Line::setX2(float v) { write(Property::X2, &State::x2, v); }
+void Line::setY2(float v) { write(Property::Y2, &State::y2, v); }
 
 Form::Form()
     : Command1(*this, find("Command1")), Command2(*this, find("Command2")),
@@ -143,10 +102,7 @@ void Form::setCaption(const QString& c)
     tell(kFormId, Property::Caption, before);
 }
 
-Listener Form::setListener(Listener l)
-{
-    return std::exchange(listener_, std::move(l));
-}
+Listener Form::setListener(Listener l) { return std::exchange(listener_, std::move(l)); }
 
 void Form::tell(int id, Property p, const State& before)
 {

@@ -16,8 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace scene
-{
+namespace scene {
 
 enum class Property : std::uint8_t {
     Caption,

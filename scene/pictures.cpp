@@ -8,11 +8,9 @@
 
 #include <cmath>
 
-namespace scene
-{
+namespace scene {
 
-namespace
-{
+namespace {
 
 // Stands in for a drawing that is missing from the resources: its ground colour and a
 // rough figure, at the picture's exact size, so that everything still sits and stacks right.

@@ -13,8 +13,7 @@
 #include <tuple>
 #include <vector>
 
-namespace scene
-{
+namespace scene {
 
 // The pictures of the Image elements, drawn from their vector sources. Each is rendered
 // once for a given size and device pixel ratio and kept, so painting only copies pixels.

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace scene
-{
+namespace scene {
 
 QtRuntime::QtRuntime()
 {

@@ -8,8 +8,7 @@
 
 #include <functional>
 
-namespace scene
-{
+namespace scene {
 
 class QtRuntime final : public Runtime
 {

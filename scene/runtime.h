@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace scene
-{
+namespace scene {
 
 // The few services of the toolkit that the lesson logic needs beyond the element model:
 // a millisecond clock, a way to let pending window events run, and the end of the program.

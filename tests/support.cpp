@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support.h"
 
-namespace testing
-{
+namespace testing {
 
 using scene::Property;
 
@@ -60,10 +59,7 @@ Recorder::Recorder(scene::Form& form) : form_(form)
     });
 }
 
-Recorder::~Recorder()
-{
-    form_.setListener(std::move(passOn_));
-}
+Recorder::~Recorder() { form_.setListener(std::move(passOn_)); }
 
 QStringList Recorder::of(const QString& element) const
 {

@@ -13,8 +13,7 @@
 
 #include <functional>
 
-namespace testing
-{
+namespace testing {
 
 // A clock that moves only when events are processed: each processEvents call advances it
 // by `stepMs` (or by the whole wait when `sleeps` is set, as a sleeping event loop would),

@@ -12,8 +12,7 @@ using namespace scene;
 using testing::Recorder;
 using testing::ScriptedRuntime;
 
-namespace
-{
+namespace {
 
 using Lesson = testing::ScriptedLesson;
 

@@ -10,13 +10,9 @@
 
 using namespace scene;
 
-namespace
-{
+namespace {
 
-int id(std::string_view name, int index)
-{
-    return find(name, index);
-}
+int id(std::string_view name, int index) { return find(name, index); }
 
 QSize ownSize(int element)
 {

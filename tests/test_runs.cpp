@@ -14,8 +14,7 @@ using namespace scene;
 using testing::Recorder;
 using testing::ScriptedRuntime;
 
-namespace
-{
+namespace {
 
 // The scene after the first press of the start button.
 struct Lesson : testing::ScriptedLesson {
@@ -61,10 +60,7 @@ QMap<int, ChildWrites> byChild(const QStringList& writes)
     return out;
 }
 
-QString num(double v)
-{
-    return QString::number(double(float(v)), 'g', 17);
-}
+QString num(double v) { return QString::number(double(float(v)), 'g', 17); }
 
 const QStringList kBusy{"Command1.Enabled=False",  "Command3.Enabled=False",
                         "Command4.Enabled=False",  "Check1(0).Enabled=False",

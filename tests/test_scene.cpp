@@ -10,17 +10,13 @@
 
 using namespace scene;
 
-namespace
-{
+namespace {
 
 const ElementInfo& info(std::string_view name, int index = -1)
 {
     return kElements[std::size_t(find(name, index))];
 }
-int stackOf(std::string_view name, int index = -1)
-{
-    return info(name, index).stack;
-}
+int stackOf(std::string_view name, int index = -1) { return info(name, index).stack; }
 
 } // namespace
 

@@ -15,8 +15,7 @@
 
 using namespace scene;
 
-namespace
-{
+namespace {
 
 struct Program {
     Form form;
@@ -33,10 +32,7 @@ struct Program {
     QWidget* widget(const Element& e) const { return view.widget(e.id()); }
 };
 
-QColor at(const QImage& img, int x, int y)
-{
-    return img.pixelColor(x, y);
-}
+QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
 
 } // namespace
 

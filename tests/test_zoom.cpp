@@ -11,8 +11,7 @@ using namespace scene;
 using testing::Recorder;
 using testing::ScriptedRuntime;
 
-namespace
-{
+namespace {
 
 struct Program {
     Form form;

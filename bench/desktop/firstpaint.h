@@ -13,8 +13,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace bench
-{
+namespace bench {
 
 class FirstPaint final : public QObject
 {

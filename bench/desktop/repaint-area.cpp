@@ -15,8 +15,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 class PaintArea final : public QObject
 {
@@ -78,10 +77,9 @@ int main(int argc, char* argv[])
     PaintArea area;
     QWidget* sceneBox = view.widget(form.gamen.id());
     sceneBox->installEventFilter(&area);
-    const bool walked = animation::Walk(form, runtime, 0, form.Shape1[0].Left(),
-                                        form.Shape1[0].Top(), 350, animation::Rule::Drift,
-                                        animation::Delay::SpeedBox,
-                                        animation::Ending::RestoreAndHide);
+    const bool walked = animation::Walk(
+        form, runtime, 0, form.Shape1[0].Left(), form.Shape1[0].Top(), 350, animation::Rule::Drift,
+        animation::Delay::SpeedBox, animation::Ending::RestoreAndHide);
     settle(200);
     sceneBox->removeEventFilter(&area);
     form.setListener(passOn);

@@ -17,8 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 long long nowUs()
 {
