@@ -71,4 +71,6 @@ stage "Fuzzing the speed box's reader (libFuzzer, ${TENT_FUZZ_SECONDS:-60} s)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTENT_FUZZ=ON -DTENT_FUZZ_SECONDS="${TENT_FUZZ_SECONDS:-60}"
 cmake --build build-fuzz -j "$jobs" --target speed_fuzzer
+# ctest's summary stays the last line; the fuzzer's figures are in
+# build-fuzz/Testing/Temporary/LastTest.log.
 ctest --test-dir build-fuzz --output-on-failure -L fuzz

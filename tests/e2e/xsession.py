@@ -293,10 +293,18 @@ class App:
         self.stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr, stdin=subprocess.DEVNULL)
-        out = server.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "Tessol",
-                         timeout=DEADLINE).stdout.split()
-        if not out:
-            raise Failure("the window did not appear")
+        # Polled rather than `search --sync`, so that a program that dies at start-up is
+        # told at once instead of at the deadline.
+        end = time.monotonic() + DEADLINE
+        while True:
+            self.check_alive()
+            out = server.run("xdotool", "search", "--onlyvisible", "--name", "Tessol",
+                             check=False).stdout.split()
+            if out:
+                break
+            if time.monotonic() > end:
+                raise Failure("the window did not appear" + self.stderr_tail())
+            time.sleep(0.05)
         self.window = int(out[0])
         server.xdotool("windowfocus", "--sync", self.window)
 
