@@ -23,18 +23,11 @@
 #include <limits>
 #include <string>
 
-namespace
-{
+namespace {
 
-bool blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-bool digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of the text's leading number, read plainly.
 double plainValue(const std::string& text)
@@ -177,13 +170,14 @@ std::string shown(const std::string& s)
     return out;
 }
 
-void expectSame(const char* how, const std::string& ascii, std::int32_t program,
-                std::int32_t plain, double value)
+void expectSame(const char* how, const std::string& ascii, std::int32_t program, std::int32_t plain,
+                double value)
 {
     if (program == plain)
         return;
-    std::fprintf(stderr, "%s: \"%s\" gives a delay of %ld ms, the plain reading %ld ms "
-                         "(value %.17g)\n",
+    std::fprintf(stderr,
+                 "%s: \"%s\" gives a delay of %ld ms, the plain reading %ld ms "
+                 "(value %.17g)\n",
                  how, shown(ascii).c_str(), long(program), long(plain), value);
     std::abort();
 }
@@ -200,8 +194,7 @@ void checkText(const char* how, QStringView text)
     expectSame(how, ascii, program, plainDelay(plainValue(ascii)), value);
     // The QStringView reader is the std::string_view reader after the mapping.
     expectSame(how, ascii, animation::delayFromValue(value),
-               animation::delayFromValue(animation::numericValue(std::string_view(ascii))),
-               value);
+               animation::delayFromValue(animation::numericValue(std::string_view(ascii))), value);
 }
 
 } // namespace
