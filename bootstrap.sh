@@ -19,10 +19,10 @@ case "$mode" in run | test) ;; *) echo "usage: $0 run|test" >&2; exit 2 ;; esac
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
           libgl-dev fonts-ipafont-gothic)
 if [ "$mode" = test ]; then
-    # End-to-end: Xvfb, xdotool, xwininfo, ImageMagick's import, Python for the driver,
-    # libX11 and libXtst (reached from Python) for the close request and timed clicks.
-    # Sanitizers and fuzzing: clang and its runtime libraries.
-    packages+=(xvfb xdotool x11-utils imagemagick python3 libx11-6 libx11-dev libxtst6
+    # End-to-end: Xvfb, xdotool, xwininfo, ImageMagick's import, xclip to read typed text
+    # back, Python for the driver, libX11 and libXtst (reached from Python) for the close
+    # request and timed clicks. Sanitizers and fuzzing: clang and its runtime libraries.
+    packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
                clang libclang-rt-14-dev
                desktop-file-utils appstream dpkg-dev file)
 fi

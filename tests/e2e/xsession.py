@@ -209,7 +209,7 @@ class XServer:
     """An Xvfb of the test's own, on the first free display number."""
 
     def __init__(self):
-        for tool in ("Xvfb", "xdotool", "import"):
+        for tool in ("Xvfb", "xdotool", "import", "xwininfo", "xclip"):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed")
         read_end, write_end = os.pipe()
@@ -346,13 +346,25 @@ class App:
         self.server.xdotool(*args, 1)
 
     def type_into(self, x, y, text):
-        """Clicks a text field, selects all of it and types text in its place."""
-        self.click(x, y)
-        self.server.xdotool("key", "--window", self.window, "ctrl+a")
-        if text:
-            self.server.xdotool("type", "--delay", 20, "--", text)
-        else:
-            self.server.xdotool("key", "--window", self.window, "BackSpace")
+        """Clicks a text field, selects all of it and types text in its place. The field's
+        text is then copied to the clipboard and read back: xdotool types a character that
+        the keyboard map lacks (a full-width digit) by remapping a key on the fly, and the
+        program may now and then see the key before the new map and lose the character. A
+        text that did not arrive whole is typed again."""
+        for attempt in range(5):
+            self.click(x, y)
+            self.server.xdotool("key", "--window", self.window, "ctrl+a")
+            if not text:
+                self.server.xdotool("key", "--window", self.window, "BackSpace")
+                return
+            self.server.xdotool("type", "--delay", 40, "--", text)
+            self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+c")
+            got = self.server.run("xclip", "-o", "-selection", "clipboard",
+                                  check=False).stdout.decode(errors="replace")
+            if got == text:
+                return
+            log(f"  typed {text!r} but the field holds {got!r}; typing it again")
+        raise Failure(f"could not type {text!r} into the field")
 
     # -- ending
 
