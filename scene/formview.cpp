@@ -251,6 +251,9 @@ void FormView::toggleFullScreen()
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setZoom(best);
+    // Where no window manager does it, the window covers the screen by itself.
+    if (screen())
+        setGeometry(screen()->geometry());
     applyLayout();
     showFullScreen();
 }

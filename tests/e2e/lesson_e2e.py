@@ -617,6 +617,74 @@ def case_bad_speeds(server, program, case):
             app.close()
 
 
+def case_zoom(server, program, case):
+    """The projector keys scale the whole window and bring it back exactly; F11 fills the
+    screen, centred on green. The lesson goes on as at 100 %."""
+    app = launch(server, program, case)
+    try:
+        before = fresh_scene(app)
+
+        def key(*names):
+            server.xdotool("key", "--window", app.window, *names)
+
+        def sized(w, h):
+            def look(shot):
+                return [] if (shot.width, shot.height) == (w, h) else [
+                    f"window is {shot.width}x{shot.height}, not {w}x{h}"]
+            return look
+
+        key("ctrl+equal")  # 125 %: 858 × 441 becomes 1073 × 551
+
+        def zoomed(shot):
+            wrong = sized(1073, 551)(shot)
+            if wrong:
+                return wrong
+            if not is_white(shot.at(25, 75)):  # the scene box, now from (20, 70)
+                wrong.append(f"scene box at (25, 75) is {shot.at(25, 75)}")
+            if is_green_back(shot.at(405, 31)):  # the start button's middle, scaled
+                wrong.append("no start button at its scaled place")
+            if not is_green_back(shot.at(1070, 548)):
+                wrong.append(f"the corner (1070, 548) is {shot.at(1070, 548)}, not green")
+            return wrong
+
+        app.save(app.wait_for("the window at 125 %", zoomed), "zoomed")
+
+        key("ctrl+0")
+        app.wait_for("the window at 100 %, as before", lambda shot: sized(858, 441)(shot) or (
+            [] if shot.same_region(before, 16, 56, 825, 377) else ["the scene differs"]))
+
+        key("F11")
+        # 125 % is the largest step that fits 1280 × 800: the window's area is centred.
+        x0, y0 = (1280 - 1073) // 2, (800 - 551) // 2
+
+        def full_screen(shot):
+            wrong = sized(1280, 800)(shot)
+            if wrong:
+                return wrong
+            wrong = [f"{where} is {shot.at(*where)}, not green" for where in
+                     ((2, 2), (1277, 797), (x0 - 3, y0 + 100)) if not is_green_back(shot.at(*where))]
+            if not is_white(shot.at(x0 + 25, y0 + 75)):
+                wrong.append(f"scene box at {(x0 + 25, y0 + 75)} is {shot.at(x0 + 25, y0 + 75)}")
+            return wrong
+
+        app.save(app.wait_for("full screen", full_screen), "full-screen")
+        key("F11")
+        app.wait_for("the window again", sized(858, 441))
+
+        # A run started at 125 % and zoomed back while it plays ends as at 100 %.
+        set_speed(app, " 1")
+        key("ctrl+plus")
+        app.wait_for("the window at 125 % again", sized(1073, 551))
+        x, y, w, h = BUTTONS["three"]
+        app.click(int((x + w / 2) * 1.25), int((y + h / 2) * 1.25))
+        key("ctrl+0")
+        app.wait_for("the run's end", judge({**scene(**RUNS["three"]["after"]),
+                                             **controls("enabled", "disabled", IDLE_CHECKS)}))
+        quit(app)
+    finally:
+        app.close()
+
+
 CASES = {
     "title": case_title,
     "start": case_start,
@@ -629,6 +697,7 @@ CASES = {
     "close-request-mid-walk": quit_mid_walk("close request"),
     "disabled-clicks": case_disabled_clicks,
     "bad-speed-texts": case_bad_speeds,
+    "zoom": case_zoom,
 }
 
 if __name__ == "__main__":
