@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "bench/desktop/firstpaint.h"
 #include "lesson/lesson.h"
 #include "scene/formview.h"
 #include "scene/model.h"
@@ -7,6 +6,10 @@
 #include "scene/qtruntime.h"
 
 #include <QApplication>
+
+#ifdef TENT_FIRST_PAINT_HOOK
+#include "bench/desktop/firstpaint.h"
+#endif
 
 int main(int argc, char* argv[])
 {
@@ -23,7 +26,9 @@ int main(int argc, char* argv[])
     runtime.onEnd = [&] { view.hide(); };
 
     form.Load();
-    bench::FirstPaint::watch(view); // only with TENT_BENCH_FIRST_PAINT set
+#ifdef TENT_FIRST_PAINT_HOOK
+    bench::FirstPaint::watch(view); // the launch benchmark's copy of the program only
+#endif
     view.show();
     return QApplication::exec();
 }

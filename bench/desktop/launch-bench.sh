@@ -15,7 +15,7 @@ set -euo pipefail
 
 build=${1:?usage: $0 BUILD_DIR [LAUNCHES]}
 launches=${2:-9}
-app=$build/tent-lesson
+app=$build/bench/desktop/tent-lesson-bench # tent-lesson with the first-paint report
 minimal=$build/bench/desktop/tent-bench-minimal
 repaint=$build/bench/desktop/tent-bench-repaint
 stages=$build/bench/desktop/tent-bench-startup
