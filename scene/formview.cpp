@@ -349,6 +349,9 @@ void FormView::repaint(int id, const State& before)
     QWidget* c = containerWidget(container);
     const QPoint shift = container == Container::Window ? origin_ : QPoint();
     const State& now = form_.state(id);
+    if (now.visible == before.visible && now.left == before.left && now.top == before.top &&
+        now.x2 == before.x2 && now.y2 == before.y2 && now.fillStyle == before.fillStyle)
+        return; // a write of the value it already had
     if (before.visible)
         c->update(boxOf(id, before).translated(shift));
     if (now.visible)
