@@ -235,22 +235,6 @@ class XServer:
         self.env = dict(os.environ, DISPLAY=self.display)
         log(f"Xvfb on {self.display}")
 
-    def quit(self, press):
-        """Ends the program the teacher's way, press() being the click on "終了"; checks that
-        it ends at once with status 0, its window gone, and no fault reported (under the
-        sanitizers, a leak or an error makes the status non-zero)."""
-        self.check_alive()
-        sent = press()
-        status, ended = self.wait_exit(5.0)
-        if status is None:
-            raise Failure("the program did not end within 5 s of the quit request")
-        if status != 0:
-            raise Failure(f"exit status {status}" + self.stderr_tail())
-        if self.window_exists():
-            raise Failure("the window is still there after the program ended")
-        self.check_clean_stderr()
-        return ended - sent
-
     def close(self):
         if self.proc.poll() is None:
             self.proc.terminate()
