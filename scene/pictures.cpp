@@ -97,6 +97,12 @@ QIcon Pictures::icon()
     return icon;
 }
 
+int Pictures::drawing(int id)
+{
+    const ElementInfo& e = kElements[std::size_t(id)];
+    return e.picture == Picture::Child ? int(Picture::Child) + e.index : int(e.picture);
+}
+
 Pictures::~Pictures()
 {
     for (std::thread& t : workers_)
@@ -107,7 +113,7 @@ void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
 {
     std::vector<std::pair<int, std::promise<QImage>>> jobs;
     for (int id : ids) {
-        auto [it, added] = cache_.try_emplace({source(id), scale, dpr});
+        auto [it, added] = cache_.try_emplace({drawing(id), scale, dpr});
         if (!added)
             continue;
         std::promise<QImage> promise;
@@ -123,7 +129,7 @@ void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
 
 const QImage& Pictures::image(int id, qreal scale, qreal dpr)
 {
-    auto [it, added] = cache_.try_emplace({source(id), scale, dpr});
+    auto [it, added] = cache_.try_emplace({drawing(id), scale, dpr});
     if (added) {
         std::promise<QImage> now;
         now.set_value(render(id, scale, dpr));

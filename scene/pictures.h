@@ -43,7 +43,10 @@ public:
     static QIcon icon();
 
 private:
-    using Key = std::tuple<QString, qreal, qreal>; // drawing, scale, pixel ratio
+    // Which drawing an element shows, told apart without building its resource path, so
+    // that painting looks a picture up cheaply: the title, a tent size, or a child.
+    static int drawing(int id);
+    using Key = std::tuple<int, qreal, qreal>; // drawing, scale, pixel ratio
     std::map<Key, std::shared_future<QImage>> cache_;
     std::vector<std::thread> workers_;
 };
