@@ -96,4 +96,17 @@ foreach(size IN LISTS ICON_SIZES)
     endif()
 endforeach()
 
+# What Debian asks of every package, which a plain install carries too: the copyright file,
+# the changelog and the manual pages, English and Japanese, compressed.
+foreach(path share/doc/tent-lesson/copyright share/doc/tent-lesson/changelog.gz
+             share/man/man1/tent-lesson.1.gz share/man/ja/man1/tent-lesson.1.gz)
+    expect_file(${path})
+    if(path MATCHES "[.]gz$" AND EXISTS ${root}/${path})
+        file(READ ${root}/${path} magic LIMIT 2 HEX)
+        if(NOT magic STREQUAL "1f8b")
+            message(SEND_ERROR "/usr/${path} is not compressed with gzip")
+        endif()
+    endif()
+endforeach()
+
 message(STATUS "Installed tree checked in ${DESTDIR}")
