@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "desktop/formview.h"
+#include "desktop/pictures.h"
+#include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
 #include "scene/model.h"
-#include "scene/pictures.h"
-#include "scene/qtruntime.h"
 
 #include <QApplication>
 

@@ -80,7 +80,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, ms);
-        QCOMPARE(speedBoxDelay(text), ms);
+        QCOMPARE(speedBoxDelay(text.toStdString()), ms);
     }
 
     void theDecimalPointIsAPeriodWhateverTheLocale()
@@ -89,8 +89,8 @@ private slots:
         const std::string saved = before ? before : "C";
         if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
             QSKIP("no locale with a decimal comma is installed");
-        const int ms = speedBoxDelay(u"2.5");
-        const int comma = speedBoxDelay(u"2,5");
+        const int ms = speedBoxDelay("2.5");
+        const int comma = speedBoxDelay("2,5");
         setlocale(LC_NUMERIC, saved.c_str());
         QCOMPARE(ms, 25);
         QCOMPARE(comma, 20);
