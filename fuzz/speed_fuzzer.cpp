@@ -13,6 +13,7 @@
 #include "animation/speed.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <clocale>
@@ -211,7 +212,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    checkText("UTF-8", bytes, QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    // A byte order mark is a character like any other: the reader sees the text as the front
+    // end hands it over, and neither edition's conversion drops one.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString decoded = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    checkText("UTF-8", bytes, decoded);
 
     std::u16string units(size / 2, u'\0');
     std::memcpy(units.data(), data, units.size() * sizeof(char16_t));

@@ -83,6 +83,35 @@ private slots:
         QCOMPARE(speedBoxDelay(text.toStdString()), ms);
     }
 
+    // The reader takes UTF-8 as bytes. Only whole, well-formed full-width forms read as their
+    // ASCII forms; a sequence that is broken, overlong or anything else ends the number
+    // where it starts.
+    void onlyWellFormedUtf8ReadsAsFullWidthForms_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("ms");
+        const auto row = [](const char* name, const std::string& text, int ms) {
+            QTest::newRow(name) << QByteArray::fromStdString(text) << ms;
+        };
+        row("full-width E", "１Ｅ２", 1000);
+        row("full-width small e", "１ｅ２", 1000);
+        row("full-width minus", "－２", -20);
+        row("overlong one", "1\xC0\xB1", 10);
+        row("three-byte overlong one", "1\xE0\x80\xB1", 10);
+        row("full-width one cut short at the end", "1\xEF\xBC", 10);
+        row("full-width form cut short before a digit", std::string("1\xEF\xBC") + "2", 10);
+        row("lone continuation byte", std::string("2\x91") + "0", 20);
+        row("just past the full-width forms", "1\xEF\xBD\x9F", 10);
+        row("byte order mark first", std::string("\xEF\xBB\xBF") + "10", 0);
+        row("NUL ends the number", std::string("1\0", 2) + "2", 10);
+    }
+    void onlyWellFormedUtf8ReadsAsFullWidthForms()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, ms);
+        QCOMPARE(speedBoxDelay(std::string_view(text.constData(), std::size_t(text.size()))), ms);
+    }
+
     void theDecimalPointIsAPeriodWhateverTheLocale()
     {
         const char* before = setlocale(LC_NUMERIC, nullptr);
