@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formview.h"
 
+#include "speedbox.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -89,6 +91,28 @@ public:
             return base;
         }
     }
+
+    // The speed box is 41 pixels wide at 100 %: with the style's own drop-down button the
+    // field shows two characters, and the slowest entry "100" reads as "00". A narrower
+    // button, scaled with the zoom, leaves room for three.
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* o, SubControl sc,
+                         const QWidget* w) const override
+    {
+        QRect r = QProxyStyle::subControlRect(cc, o, sc, w);
+        if (cc != CC_ComboBox || (sc != SC_ComboBoxArrow && sc != SC_ComboBoxEditField))
+            return r;
+        const QRect all = visualRect(o->direction, o->rect, o->rect);
+        const int buttonLeft = all.right() + 1 - int(std::lround(kComboButtonWidth * zoom));
+        r = visualRect(o->direction, o->rect, r);
+        if (sc == SC_ComboBoxArrow)
+            r.setLeft(buttonLeft);
+        else
+            r.setRight(buttonLeft - 1);
+        return visualRect(o->direction, o->rect, r);
+    }
+
+private:
+    static constexpr int kComboButtonWidth = 12;
 };
 
 FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
@@ -188,9 +212,8 @@ void FormView::buildWidgets()
         }
     }
 
-    auto* combo = new QComboBox(this);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* combo = new SpeedBox(this);
+    combo->setStyle(style_);
     for (std::string_view item : kSpeedList)
         combo->addItem(qtext(item));
     combo->setEditText(qtext(form_.Combo1.Text()));

@@ -268,6 +268,21 @@ private slots:
         QCOMPARE(lefts.last(), "Left=9840");
     }
 
+    // From Top 43.3 the vertical difference 43.3 − 360 + 350 must be rounded once: rounded
+    // after each operation it comes out a little larger, and every Top after it drifts.
+    void theVerticalDifferenceIsRoundedOnce()
+    {
+        scene::Form form;
+        ScriptedRuntime rt;
+        form.Image3[0].setTop(43.3f);
+        Recorder rec(form);
+        QVERIFY(Walk(form, rt, 0, 600, 360, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly));
+        const QStringList tops = rec.of("Image3(0)").filter("Top=");
+        QCOMPARE(tops.size(), 11);
+        QCOMPARE(tops[0], "Top=39.970001220703125");
+        QCOMPARE(tops[1], "Top=36.639999389648438");
+    }
+
     void aWalkWithAStepOfZeroStillEnds()
     {
         scene::Form form;

@@ -617,6 +617,29 @@ def case_bad_speeds(server, program, case):
             app.close()
 
 
+def case_typed_speed(server, program, case):
+    """A typed "5" stays "5": the first child walks in steps of 50 ms, about 0.55 s, where
+    a box that completed it to "50" would take 5.5 s."""
+    app = launch(server, program, case)
+    try:
+        fresh_scene(app)
+        set_speed(app, "5")  # read back through the clipboard: exactly "5"
+        started = time.monotonic()
+        press(app, "three")
+        shot = app.wait_for("first child in its berth",
+                            lambda s: [] if berth_look(s, 0) == "filled" else ["berth 0 empty"])
+        took = time.monotonic() - started
+        app.save(shot, "first-berth")
+        log(f"  first walk at '5': berth filled {took:.2f} s after the click (11 steps of 50 ms)")
+        # Bounds, not speeds: eleven pauses of 50 ms cannot end in less than 0.55 s, and
+        # eleven of 500 ms cannot end in less than 5.5 s.
+        if not 0.55 <= took < 5.5:
+            raise Failure(f"the first walk took {took:.2f} s, not about 0.55 s")
+        quit(app)
+    finally:
+        app.close()
+
+
 def case_zoom(server, program, case):
     """The projector keys scale the whole window and bring it back exactly; F11 fills the
     screen, centred on green. The lesson goes on as at 100 %."""
@@ -698,6 +721,7 @@ CASES = {
     "disabled-clicks": case_disabled_clicks,
     "bad-speed-texts": case_bad_speeds,
     "zoom": case_zoom,
+    "typed-speed": case_typed_speed,
 }
 
 if __name__ == "__main__":
