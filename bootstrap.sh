@@ -20,9 +20,10 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 case "$mode" in run | test | package) ;; *) echo "usage: $0 run|test|package [DIR]" >&2; exit 2 ;; esac
 
-# What building and running needs: Qt's own Japanese strings are in qt6-translations-l10n.
+# What building and running needs: fast_float reads the speed box's number; Qt's own
+# Japanese strings are in qt6-translations-l10n.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
-          libgl-dev fonts-ipafont-gothic)
+          libgl-dev fonts-ipafont-gothic libfast-float-dev)
 # Packaging: dpkg-buildflags and dpkg-shlibdeps (dpkg-dev), and `file`, by which CPack
 # finds the program for dpkg-shlibdeps.
 [ "$mode" = run ] || packages+=(dpkg-dev file)
@@ -30,10 +31,11 @@ if [ "$mode" = test ]; then
     # End-to-end: Xvfb, xdotool, xwininfo and xprop, ImageMagick's import, xclip to read
     # typed text back, Python for the driver, libX11 and libXtst (reached from Python) for
     # the close request and timed clicks. Sanitizers and fuzzing: clang and its runtime
-    # libraries. The installed files: the freedesktop validators, lintian, and man to
-    # render the manual pages.
+    # libraries; the core is also built against libc++, the standard library of macOS. The
+    # installed files: the freedesktop validators, lintian, and man to render the manual
+    # pages.
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
-               clang libclang-rt-14-dev
+               clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
                desktop-file-utils appstream lintian man-db)
 fi
 

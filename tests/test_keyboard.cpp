@@ -3,10 +3,10 @@
 // the focus goes during and after a run, Enter and Escape, a focus ring that shows on a
 // projector, and what assistive technology is told.
 
+#include "desktop/application.h"
+#include "desktop/formview.h"
+#include "desktop/speedbox.h"
 #include "lesson/lesson.h"
-#include "scene/application.h"
-#include "scene/formview.h"
-#include "scene/speedbox.h"
 #include "support.h"
 
 #include <QAccessible>

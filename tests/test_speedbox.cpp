@@ -4,9 +4,9 @@
 // and every list entry shows whole.
 
 #include "animation/speed.h"
+#include "desktop/formview.h"
+#include "desktop/speedbox.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
-#include "scene/speedbox.h"
 #include "support.h"
 
 #include <QAbstractItemView>
@@ -137,7 +137,7 @@ private slots:
             p.box()->hidePopup();
 
         QCOMPARE(p.box()->currentText(), text);
-        QCOMPARE(p.form.Combo1.Text(), text);
+        QCOMPARE(QString::fromStdString(p.form.Combo1.Text()), text);
         QCOMPARE(animation::speedBoxDelay(p.form.Combo1.Text()), ms);
     }
 

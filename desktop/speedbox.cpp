@@ -10,6 +10,13 @@
 
 namespace scene {
 
+namespace {
+
+// The value the lesson reads from a text, which it takes in UTF-8.
+double valueOf(const QString& text) { return animation::numericValue(text.toStdString()); }
+
+} // namespace
+
 SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -24,12 +31,12 @@ SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
 int SpeedBox::entryForText() const
 {
     const QString text = currentText();
-    const double value = animation::numericValue(text);
+    const double value = valueOf(text);
     for (int i = 0; i < count(); ++i)
         if (itemText(i) == text)
             return i;
     for (int i = 0; i < count(); ++i)
-        if (animation::numericValue(itemText(i)) >= value)
+        if (valueOf(itemText(i)) >= value)
             return i;
     return count() - 1;
 }
@@ -40,9 +47,9 @@ int SpeedBox::entryBelow() const
     for (int i = 0; i < count(); ++i)
         if (itemText(i) == text)
             return i + 1 < count() ? i + 1 : -1;
-    const double value = animation::numericValue(text);
+    const double value = valueOf(text);
     for (int i = 0; i < count(); ++i)
-        if (animation::numericValue(itemText(i)) > value)
+        if (valueOf(itemText(i)) > value)
             return i;
     return -1;
 }
@@ -53,10 +60,10 @@ int SpeedBox::entryAbove() const
     for (int i = 0; i < count(); ++i)
         if (itemText(i) == text)
             return i - 1;
-    const double value = animation::numericValue(text);
+    const double value = valueOf(text);
     int above = -1;
     for (int i = 0; i < count(); ++i)
-        if (animation::numericValue(itemText(i)) < value)
+        if (valueOf(itemText(i)) < value)
             above = i;
     return above;
 }

@@ -6,8 +6,8 @@
 // the model through the model's one listener and feeds user input back into it. This is the
 // only part of the program that knows Qt widgets.
 
-#include "model.h"
 #include "pictures.h"
+#include "scene/model.h"
 
 #include <QFont>
 #include <QWidget>

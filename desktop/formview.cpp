@@ -30,9 +30,12 @@ namespace {
 
 QColor qcolor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
+// The core's texts are UTF-8; they become Qt's UTF-16 here, and only here.
+QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
 const QString& faceName()
 {
-    static const QString face = QString::fromUtf8(kFontFace.data(), qsizetype(kFontFace.size()));
+    static const QString face = qtext(kFontFace);
     return face;
 }
 
@@ -191,7 +194,7 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     style_ = new ZoomStyle;
     style_->setParent(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(form_.Caption());
+    setWindowTitle(qtext(form_.Caption()));
 
     std::vector<int> window, inScene;
     for (int id = 0; id < kElementCount; ++id) {
@@ -273,7 +276,7 @@ void FormView::buildWidgets()
 
     for (CommandButton* model :
          {&form_.Command1, &form_.Command2, &form_.Command3, &form_.Command4}) {
-        auto* b = new LessonButton(model->Caption(), this);
+        auto* b = new LessonButton(qtext(model->Caption()), this);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [model] { model->click(); });
         widgets_[std::size_t(model->id())] = b;
@@ -284,7 +287,7 @@ void FormView::buildWidgets()
     for (auto* array : {&form_.Check1, &form_.Check2}) {
         for (CheckBox& model : *array) {
             const ElementInfo& e = kElements[std::size_t(model.id())];
-            auto* c = new QCheckBox(form_.state(model.id()).text, this);
+            auto* c = new QCheckBox(qtext(form_.state(model.id()).text), this);
             connect(c, &QCheckBox::clicked, this, [&model] { model.click(); });
             QPalette pal = c->palette();
             pal.setColor(QPalette::Window, qcolor(e.back));
@@ -302,10 +305,10 @@ void FormView::buildWidgets()
     auto* combo = new SpeedBox(this);
     combo->setStyle(style_);
     for (std::string_view item : kSpeedList)
-        combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
-    combo->setEditText(form_.Combo1.Text());
+        combo->addItem(qtext(item));
+    combo->setEditText(qtext(form_.Combo1.Text()));
     connect(combo, &QComboBox::editTextChanged, this,
-            [this](const QString& t) { form_.Combo1.userSetText(t); });
+            [this](const QString& t) { form_.Combo1.userSetText(t.toStdString()); });
     widgets_[std::size_t(form_.Combo1.id())] = combo;
 
     // The focus order of the description; hidden and disabled widgets are skipped by Qt.
@@ -321,7 +324,7 @@ void FormView::buildWidgets()
     widget(tabbed.front())->setFocus();
 
     // What a screen reader says of the elements whose captions do not tell them apart.
-    setAccessibleName(form_.Caption());
+    setAccessibleName(qtext(form_.Caption()));
     combo->setAccessibleName(QStringLiteral("速度"));
     combo->setAccessibleDescription(QStringLiteral("一歩ごとの待ち時間（百分の一秒）"));
     sceneBox_->setAccessibleName(QStringLiteral("テントの場面"));
@@ -441,7 +444,7 @@ void FormView::applyLayout()
             fonts_[std::size_t(id)] = fontOf(e);
             const QFontMetrics fm(fonts_[std::size_t(id)]);
             labelSize_[std::size_t(id)] =
-                QSize(fm.horizontalAdvance(form_.state(id).text), fm.height());
+                QSize(fm.horizontalAdvance(qtext(form_.state(id).text)), fm.height());
         }
     }
 }
@@ -471,8 +474,8 @@ QRect FormView::boxOf(int id, const State& s) const
 void FormView::follow(const Write& w)
 {
     if (w.element == kFormId) {
-        setWindowTitle(form_.Caption());
-        setAccessibleName(form_.Caption());
+        setWindowTitle(qtext(form_.Caption()));
+        setAccessibleName(qtext(form_.Caption()));
         return;
     }
     const State& now = form_.state(w.element);
@@ -493,7 +496,7 @@ void FormView::follow(const Write& w)
                 widget->setFocus(Qt::OtherFocusReason);
             break;
         case Property::Caption:
-            static_cast<QPushButton*>(widget)->setText(now.text);
+            static_cast<QPushButton*>(widget)->setText(qtext(now.text));
             break;
         case Property::Value:
             static_cast<QCheckBox*>(widget)->setChecked(now.value != 0);
@@ -559,7 +562,7 @@ void FormView::drawElement(QPainter& p, int id)
         p.fillRect(r, qcolor(e.back));
         p.setPen(e.fore == kStandard ? palette().color(QPalette::WindowText) : qcolor(e.fore));
         p.setFont(fonts_[std::size_t(id)]);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext(s.text));
         break;
     }
     case Kind::Image:

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "desktop/application.h"
+#include "desktop/formview.h"
+#include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
-#include "scene/application.h"
-#include "scene/formview.h"
 #include "scene/model.h"
-#include "scene/qtruntime.h"
 
 #ifdef TENT_FIRST_PAINT_HOOK
 #include "bench/desktop/firstpaint.h"
