@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Sets a Debian 12 machine up for tent-lesson, builds it, then starts it, tests it or
 # packages it.
 #   ./bootstrap.sh run    install what is missing, build, start the program

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Real step pauses in the Qt event loop: how far past its length each one ends, and how
 // much processor time it takes. Prints figures; asserts nothing.
 

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Writes the Debian changelog of the package from the releases of the AppStream metainfo,
 # the one place the release notes are kept. Newest release first, as in the metainfo.
 # The newest release must be the version being packaged.

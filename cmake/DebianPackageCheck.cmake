@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Run by cpack on the staged files, before it makes the Debian package.
 #
 # CPack fills Depends with dpkg-shlibdeps, which needs the `file` utility to find the

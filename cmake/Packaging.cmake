@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Installs the program like a desktop application — desktop entry, AppStream metainfo, the
 # icon in the hicolor theme, manual pages, copyright and changelog — and describes the
 # Debian package that `cpack -G DEB` makes from the installed files.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 // The Qt view of the element model: real widgets for the windowed kinds, and one paint pass

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 // Fixtures shared by the tests: a runtime with a scripted clock, and a recorder of every

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The window as a classroom meets it with the keyboard alone (or a presenter remote): where
 // the focus goes during and after a run, Enter and Escape, a focus ring that shows on a
 // projector, and what assistive technology is told.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The pictures: each drawn at its exact size with its ground, the shared tent drawings
 // alike, the eighteen children all different, and real detail at twice the scale.
 

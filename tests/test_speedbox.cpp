@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The speed box in the real widget, typed into key by key: its text is exactly what the
 // teacher typed or picked, the keys, the drop-down and the wheel step from the text shown,
 // and every list entry shows whole.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The real window on the offscreen platform: the title screen as the teacher first sees
 // it, the focus order, and the end of the program by the quit button and the close button,
 // also in the middle of a run.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The projector zoom: the whole window scales together, the lesson does not notice.
 
 #include "desktop/formview.h"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Compares tent-lesson with the smallest Qt Widgets window, side by side, under Xvfb:
 #   - launch to first paint: median of LAUNCHES launches of each, from just before the
 #     process is started until the program reports its first paint drawn and flushed

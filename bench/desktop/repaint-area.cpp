@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // How much of the scene one walk repaints. Shows the window on the offscreen platform,
 // leaves the title screen, then walks the first child into its berth as the three-per-tent
 // run does, summing the areas of the paint events the scene box receives.

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 """End-to-end cases of tent-lesson: the built program under Xvfb, driven with xdotool,
 judged by pixel probes of window screenshots.
 

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Makes the Debian package of the build tree into a scratch folder and checks its control
 # fields and contents.
 #   check-deb.sh CPACK SOURCE_DIR BUILD_DIR WORK_DIR APP_ID

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Installs the build tree into DESTDIR with prefix /usr, as the Debian package does, and
 # checks that every file of the desktop application is there and fits with the others.
 #   cmake -DBUILD_DIR=… -DDESTDIR=… -DAPP_ID=… -DICON_SIZES=16;32;… -P check-install.cmake

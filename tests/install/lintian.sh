@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Runs lintian, Debian's package checker, on a package, with every tag shown.
 #   lintian.sh DEB            no error and no warning
 #   lintian.sh DEB --silent   no tag at all, informational and pedantic ones included

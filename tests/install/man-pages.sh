@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # The installed manual pages render without a warning from groff, and man finds the
 # English and the Japanese one by language, as their SEE ALSO sections tell.
 #   man-pages.sh PREFIX            (an installed tree: PREFIX/share/man)

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # `./bootstrap.sh package` as a packager runs it: the program alone, built with Debian's
 # hardening flags and without tests, into a Debian package that lintian passes silently.
 #   package-build.sh SOURCE_DIR WORK_DIR

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 """The installed program's window and its desktop entry match, as a dock on X11 or
 XWayland matches them: the window's WM_CLASS (instance and class) is the entry's
 StartupWMClass, and the window carries an icon at the launcher's small sizes.
