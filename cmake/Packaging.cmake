@@ -15,9 +15,10 @@ install(FILES ${tent_data}/${TENT_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the scalable drawing as it is, and PNGs rendered from it at build time. The
-# small sizes have drawings of their own, simplified to stay legible at 16 and 32 pixels.
-set(TENT_ICON_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/pictures/icon.svg
-    CACHE FILEPATH "The program's icon, a scalable SVG drawing")
+# small sizes have drawings of their own, pixel by pixel, to stay sharp at 16 and 32 pixels.
+# A plain variable, not a cached one: a build tree configured before the drawings moved
+# would otherwise keep looking where they were.
+set(TENT_ICON_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/pictures/icon.svg)
 set(TENT_ICON_SIZES 16 32 48 128 256)
 
 if(NOT EXISTS ${TENT_ICON_SOURCE})
