@@ -22,17 +22,7 @@ using namespace scene;
 
 namespace {
 
-struct Program {
-    Form form;
-    testing::ScriptedRuntime runtime;
-    lesson::Lesson lesson{form, runtime};
-    FormView view{form};
-    Program()
-    {
-        form.Load();
-        view.show();
-    }
-    QWidget* widget(const Element& e) const { return view.widget(e.id()); }
+struct Program : testing::ScriptedWindow {
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget(), k, m);
