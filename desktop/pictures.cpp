@@ -124,7 +124,10 @@ Pictures::~Pictures()
 
 void Pictures::schedule(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted)
 {
-    for (const auto& [id, key] : jobs) {
+    for (const auto& job : jobs) {
+        // Named copies: clang 14 cannot capture a structured binding.
+        const int id = job.first;
+        const Key key = job.second;
         auto promise = std::make_shared<std::promise<QImage>>();
         cache_[key] = promise->get_future().share();
         const qreal scale = std::get<1>(key), dpr = std::get<2>(key);
