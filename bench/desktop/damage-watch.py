@@ -10,12 +10,14 @@ launch: starts PROGRAM with TENT_BENCH_FIRST_PAINT=1, watches the first top-leve
 it maps, and prints one line once the window has been quiet for QUIET_MS (300 ms), then
 ends the program:
 
-    launch report <ms> full <ms> last <ms> damage <n> rss <KiB>
+    launch report <ms> full <ms> last <ms> damage <n> rss <KiB> cpu <ms>
 
 "report" is when the program says its first paint was drawn and flushed, "full" the
 damage event after which every pixel of the window had been drawn at least once, "last"
 the last damage event (a picture drawn after the first paint shows here), all from just
-before the program was started; "rss" its VmRSS 500 ms after its report.
+before the program was started; "rss" its VmRSS 500 ms after its report and "cpu" the
+processor time all its threads had used when it was then ended (nearly all of it the
+start-up's).
 
 keys: for each KEY (an X keysym name pressed with Control held, e.g. "equal" or "0") gives
 WINDOW the keyboard focus, presses and releases the key through XTEST and prints
@@ -60,6 +62,7 @@ x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
 x11.XDefaultRootWindow.restype = ctypes.c_ulong
 x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
 x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+x11.XFree.argtypes = [ctypes.c_void_p]
 xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
 xdamage.XDamageCreate.restype = ctypes.c_ulong
 xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
@@ -68,6 +71,8 @@ xdamage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ul
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                    ctypes.c_ulong]
 
+ZPixmap = 2
+AllPlanes = 0xFFFFFFFF
 XDamageReportRawRectangles = 0
 XDamageNotify = 0
 StructureNotifyMask = 1 << 17
@@ -90,6 +95,15 @@ class XDamageNotifyEvent(ctypes.Structure):
                 ("level", ctypes.c_int), ("more", ctypes.c_int),
                 ("timestamp", ctypes.c_ulong), ("area", XRectangle),
                 ("geometry", XRectangle)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
 class XCreateWindowEvent(ctypes.Structure):
@@ -128,6 +142,11 @@ def covered(rects, w, h):
         if reach < w:
             return False
     return True
+
+
+x11.XGetImage.restype = ctypes.POINTER(XImage)
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 
 
 class Watch:
@@ -172,6 +191,24 @@ class Watch:
                          ctypes.byref(y), ctypes.byref(w), ctypes.byref(h), ctypes.byref(b),
                          ctypes.byref(d))
         return w.value, h.value
+
+    def grab(self, window, width, height, path):
+        """Writes what the window shows now to path, as a binary PPM (24-bit TrueColor)."""
+        image = x11.XGetImage(self.dpy, window, 0, 0, width, height, AllPlanes, ZPixmap)
+        if not image:
+            return
+        im = image[0]
+        rows = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        with open(path, "wb") as out:
+            out.write(b"P6 %d %d 255\n" % (im.width, im.height))
+            for y in range(im.height):
+                row = rows[y * im.bytes_per_line:y * im.bytes_per_line + 4 * im.width]
+                rgb = bytearray(3 * im.width)
+                rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+                out.write(rgb)
+        # What XDestroyImage, a macro, does for an image of XGetImage's.
+        x11.XFree(im.data)
+        x11.XFree(image)
 
     def damage_area(self, ev):
         d = ctypes.cast(ev, ctypes.POINTER(XDamageNotifyEvent))[0]
@@ -223,19 +260,25 @@ def launch(argv):
                 rects.append(area)
                 if full is None and covered(rects, *size):
                     full = t
-    rss = "none"
+    rss, cpu = "none", "none"
     if report is not None and program.poll() is None:
         time.sleep(max(0, report + 500 - w.now()) / 1000)
         with open(f"/proc/{program.pid}/status") as status:
             rss = next((l.split()[1] for l in status if l.startswith("VmRSS:")), "none")
+
     program.terminate()
+    # The account of every thread the program had, also those that have ended, to the
+    # microsecond; a terminated Qt program spends nothing more on its way out.
+    _, _, usage = os.wait4(program.pid, 0)
     program.wait()
+    if rss != "none":
+        cpu = f"{1000 * (usage.ru_utime + usage.ru_stime):.1f}"
 
     def ms(t):
         return "none" if t is None else f"{t - t0:.1f}"
 
     print(f"launch report {ms(report)} full {ms(full)} last {ms(last)} damage {count} "
-          f"rss {rss}", flush=True)
+          f"rss {rss} cpu {cpu}", flush=True)
 
 
 def keys(window, names):
@@ -251,6 +294,9 @@ def keys(window, names):
             pass
 
     settle(200)  # whatever the window drew before the first key is no part of a step
+    # With DAMAGE_WATCH_GRAB=DIR, what each step first showed whole is kept there (the grab
+    # itself takes a few milliseconds, so times taken with it are not the figures).
+    grabs, done = os.environ.get("DAMAGE_WATCH_GRAB"), []
     for name in names:
         key = x11.XKeysymToKeycode(w.dpy, x11.XStringToKeysym(name.encode()))
         x11.XSetInputFocus(w.dpy, window, RevertToParent, 0)
@@ -281,6 +327,9 @@ def keys(window, names):
                 rects.append(w.damage_area(ev)[1])
                 if full is None and covered(rects, width, height):
                     full = t
+                    if grabs:
+                        w.grab(window, width, height, f"{grabs}/step{len(done)}-{name}.ppm")
+        done.append(name)
         xdamage.XDamageSubtract(w.dpy, damage, 0, 0)
 
         def ms(t):

@@ -12,7 +12,8 @@
 #     starts the program and reports, from just before the start: when the program says its
 #     first paint was drawn and flushed (TENT_BENCH_FIRST_PAINT), when the X server had seen
 #     every pixel of the window drawn (DAMAGE), the last drawing before 300 ms of quiet, and
-#     VmRSS 500 ms after the first paint. The ratios are taken per round (tent-lesson over
+#     VmRSS and the processor time of all its threads 500 ms after the first paint (less
+#     disturbed by a busy machine than the wall-clock times). The ratios are taken per round (tent-lesson over
 #     the program launched right after it) and given as median, quartiles and range.
 #   - The zoom steps: ZOOM_LAUNCHES (7) fresh launches, each pressing Ctrl+= six times on the
 #     title screen (125 % … 300 %) and then Ctrl+0, timed from the key to the whole window
@@ -159,6 +160,9 @@ for mode in none session; do
         "$(field rss <"$tmp/app" | awk '{ print $1 / 1024 }' | median)" \
         "$(field rss <"$tmp/empty" | awk '{ print $1 / 1024 }' | median)" \
         "$(field rss <"$tmp/japanese" | awk '{ print $1 / 1024 }' | median)"
+    printf '%-34s %8s ms %8s ms %8s ms\n' "  CPU time by then, all threads" \
+        "$(field cpu <"$tmp/app" | median)" "$(field cpu <"$tmp/empty" | median)" \
+        "$(field cpu <"$tmp/japanese" | median)"
     echo "per-round ratios, tent-lesson over:"
     for ref in empty japanese; do
         [ "$ref" = empty ] && name="the empty window" || name="the Japanese window"
@@ -166,6 +170,7 @@ for mode in none session; do
         echo "    first paint as reported   $(ratios report "$tmp/app" "$tmp/$ref" | spread)"
         echo "    first paint seen whole    $(ratios full "$tmp/app" "$tmp/$ref" | spread)"
         echo "    VmRSS after first paint   $(ratios rss "$tmp/app" "$tmp/$ref" | spread)"
+        echo "    CPU time by then          $(ratios cpu "$tmp/app" "$tmp/$ref" | spread)"
     done
     echo
 done
