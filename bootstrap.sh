@@ -2,8 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Sets a Debian 12 machine up for tent-lesson, builds it, then starts it or tests it.
 #   ./bootstrap.sh run    install what is missing, build, start the program
-#   ./bootstrap.sh test   install what is missing, then run the whole test suite three ways:
-#                         1. the normal build (build/), every test
+#   ./bootstrap.sh web    install what is missing, build the web edition (build-web/):
+#                         build-web/tent-lesson.html and the folder build-web/tent-lesson/
+#   ./bootstrap.sh test   install what is missing, build the web edition, then run the whole
+#                         test suite three ways:
+#                         1. the normal build (build/), every test, the web edition's in
+#                            headless chromium included
 #                         2. everything again built by clang with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (build-asan/)
 #                         3. the speed box's reader under libFuzzer (build-fuzz/), for
@@ -13,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
-case "$mode" in run | test) ;; *) echo "usage: $0 run|test" >&2; exit 2 ;; esac
+case "$mode" in run | test | web) ;; *) echo "usage: $0 run|test|web" >&2; exit 2 ;; esac
 
 # What building and running needs; the tests need the X server, its tools and clang too.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
@@ -25,6 +29,19 @@ if [ "$mode" = test ]; then
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
                clang libclang-rt-14-dev
                desktop-file-utils appstream dpkg-dev file)
+fi
+
+if [ "$mode" != run ]; then
+    # The web edition: Debian's emscripten, and fontTools to cut the page's font from
+    # IPAPGothic. Its tests drive Debian's chromium with puppeteer-core from npm.
+    # The desktop's packages are not needed for the web edition alone.
+    if [ "$mode" = web ]; then packages=(cmake ninja-build fonts-ipafont-gothic); fi
+    packages+=(emscripten libfast-float-dev python3 python3-fonttools)
+    if ! command -v node >/dev/null; then packages+=(nodejs); fi
+    if [ "$mode" = test ]; then
+        packages+=(chromium)
+        if ! command -v npm >/dev/null; then packages+=(npm); fi
+    fi
 fi
 
 missing=()
@@ -42,8 +59,26 @@ fi
 jobs=$(nproc)
 stage() { printf '\n==== %s ====\n' "$*"; }
 
+web_tests=()
+if [ "$mode" != run ]; then
+    stage "Web edition build (emscripten)"
+    # emcc's JS optimiser loads acorn from Debian's node modules, which a node of another
+    # origin does not search; and emcc's own scripts want Debian's python3.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
+    emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-web -j "$jobs"
+    if [ "$mode" = web ]; then
+        ls -l build-web/tent-lesson.html
+        echo "Open build-web/tent-lesson.html in a browser, or serve build-web/tent-lesson/."
+        exit 0
+    fi
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    web_tests=(-DTENT_WEB_BUILD="$PWD/build-web")
+fi
+
 stage "Normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${web_tests[@]}"
 cmake --build build -j "$jobs"
 
 if [ "$mode" = run ]; then

@@ -226,6 +226,19 @@ var TentView = (() => {
     stage.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
   }
 
+  // Tab from the last control goes round to the first, as in a window, rather than out of
+  // the page; Shift+Tab from the first to the last.
+  function wrapFocus(backwards) {
+    const live = [...root.querySelectorAll('button:not([tabindex="-1"]), input, .scene')]
+      .filter((n) => !n.disabled && n.offsetParent !== null && !n.closest('[hidden]'));
+    if (!live.length) return false;
+    const at = live.indexOf(document.activeElement);
+    const edge = backwards ? 0 : live.length - 1;
+    if (at !== edge && at !== -1) return false;
+    live[backwards ? live.length - 1 : 0].focus();
+    return true;
+  }
+
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(() => {});
@@ -272,6 +285,10 @@ var TentView = (() => {
         nodes[info.id] = { info, node: n };
       });
       document.addEventListener('keydown', (e) => {
+        if (e.key === 'Tab' && wrapFocus(e.shiftKey)) {
+          e.preventDefault();
+          return;
+        }
         if (e.key === 'F11' || (e.key === 'f' && !e.ctrlKey && !e.altKey &&
                                 e.target.tagName !== 'INPUT')) {
           e.preventDefault();
