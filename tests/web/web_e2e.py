@@ -326,11 +326,71 @@ def case_one_file(browser, url, case):
         page.close()
 
 
+def case_captions_fit(browser, url, case):
+    """In the face the page uses, every caption lies inside its control and every AutoSize
+    label, "・・・" included, inside the box the description gives it."""
+    page = launch(browser, url, case)
+    try:
+        fresh_scene(page)
+        report = page.server.do("eval", js="""(() => {
+          const out = [];
+          for (const n of document.querySelectorAll('[data-element]')) {
+            const c = n.matches('.check') ? n.querySelector('span') : n;
+            if (n.matches('.button, .check') && c.scrollWidth > c.clientWidth)
+              out.push(`${n.dataset.element}: caption ${c.scrollWidth} > ${c.clientWidth}`);
+          }
+          for (const info of TentView.elements()) {
+            if (info.kind !== 'Label') continue;
+            const id = info.id;
+            const r = TentView.labelBox(id);
+            if (r.width > info.box.width || r.height > info.box.height)
+              out.push(`${info.name}(${info.index}): ${r.width}x${r.height} over ` +
+                       `${info.box.width}x${info.box.height}`);
+          }
+          return out;
+        })()""")
+        if report:
+            raise Failure("; ".join(report))
+        # The first face of the page's list that is there: one that draws the text at
+        # another width than the fallbacks alone do.
+        face = page.server.do("eval", js="""(() => {
+          const c = document.createElement('canvas').getContext('2d');
+          const width = (f) => { c.font = f; return c.measureText('速度・・・スタートa1').width; };
+          for (const f of ['ＭＳ Ｐゴシック', 'IPAPGothic', 'Tent Lesson Gothic'])
+            if (width(`20px "${f}", monospace`) !== width('20px monospace') ||
+                width(`20px "${f}", serif`) !== width('20px serif')) return f;
+          return null;
+        })()""")
+        boxes = page.server.do("eval", js="""TentView.elements().filter((i) => i.kind === 'Label')
+          .map((i) => { const r = TentView.labelBox(i.id);
+                        return `${i.name}${i.index >= 0 ? `(${i.index})` : ''} ` +
+                               `${r.width}x${r.height} in ${i.box.width}x${i.box.height}`; })""")
+        log(f"  captions fit, in the face {face!r}: " + ", ".join(boxes))
+        # Where neither the lesson's face nor IPAPGothic is installed, the page's own subset
+        # draws the captions: they must fit in it too.
+        subset = page.server.do("eval", js="""(async () => {
+          await document.fonts.load('37px "Tent Lesson Gothic"', '・');
+          return TentView.elements().filter((i) => i.kind === 'Label').map((i) => {
+            const m = TentView.measure(i, '"Tent Lesson Gothic"');
+            return [`${i.name}(${i.index})`, m.width, m.height, i.box.width, i.box.height];
+          });
+        })()""")
+        over = [f"{n}: {w}x{h} over {bw}x{bh}" for n, w, h, bw, bh in subset
+                if w > bw or h > bh]
+        if over:
+            raise Failure("in the shipped subset: " + "; ".join(over))
+        log("  and in the shipped subset: " + ", ".join(f"{n} {w}x{h}" for n, w, h, *_ in subset))
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
 SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts")}
 CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
-         "full-screen": case_full_screen, "one-file": case_one_file}
+         "full-screen": case_full_screen, "one-file": case_one_file,
+         "captions-fit": case_captions_fit}
 
 
 def main():

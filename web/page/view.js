@@ -308,6 +308,24 @@ var TentView = (() => {
       document.dispatchEvent(new Event('tent-shown'));
     },
 
+    // The size of a label's caption in the page's face, or in `family` where given.
+    measure(info, family) {
+      const saved = document.body.style.fontFamily;
+      if (family) document.body.style.fontFamily = family;
+      try { return measureLabel(info); } finally { document.body.style.fontFamily = saved; }
+    },
+
+    // What the program described, as built. While the program waits, the page must not
+    // call into it (Asyncify would take the call for part of the wait), so tests ask here.
+    elements() { return nodes.map((n) => n.info); },
+
+    // Where a label is drawn, in its container's pixels: with AutoSize, its caption's size.
+    labelBox(id) {
+      const r = nodes[id].node.querySelector('rect');
+      return { left: +r.getAttribute('x'), top: +r.getAttribute('y'),
+               width: +r.getAttribute('width'), height: +r.getAttribute('height') };
+    },
+
     changed(id, property) {
       if (id < 0) document.title = lesson.caption();
       else showState(id, property);
