@@ -19,15 +19,17 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 case "$mode" in run | test | web) ;; *) echo "usage: $0 run|test|web" >&2; exit 2 ;; esac
 
-# What building and running needs; the tests need the X server, its tools and clang too.
+# What building and running needs (fast_float reads the speed box's number); the tests need
+# the X server, its tools and clang too.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-          libgl-dev fonts-ipafont-gothic)
+          libgl-dev fonts-ipafont-gothic libfast-float-dev)
 if [ "$mode" = test ]; then
     # End-to-end: Xvfb, xdotool, xwininfo, ImageMagick's import, xclip to read typed text
     # back, Python for the driver, libX11 and libXtst (reached from Python) for the close
-    # request and timed clicks. Sanitizers and fuzzing: clang and its runtime libraries.
+    # request and timed clicks. Sanitizers and fuzzing: clang and its runtime libraries; the
+    # core is also built against libc++, the standard library of macOS.
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
-               clang libclang-rt-14-dev
+               clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
                desktop-file-utils appstream dpkg-dev file)
 fi
 

@@ -3,7 +3,7 @@
 // much processor time it takes. Prints figures; asserts nothing.
 
 #include "animation/pause.h"
-#include "scene/qtruntime.h"
+#include "desktop/qtruntime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -15,7 +15,7 @@ install(FILES ${tent_data}/${TENT_APP_ID}.metainfo.xml
 
 # The icon: the scalable drawing as it is, and PNGs rendered from it at build time. The
 # small sizes have drawings of their own, simplified to stay legible at 16 and 32 pixels.
-set(TENT_ICON_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/scene/pictures/icon.svg
+set(TENT_ICON_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/pictures/icon.svg
     CACHE FILEPATH "The program's icon, a scalable SVG drawing")
 set(TENT_ICON_SIZES 16 32 48 128)
 

@@ -5,13 +5,15 @@
 // part that a small state machine accepts as a number, and hands that to strtod under the
 // "C" locale; its rounding and clamping are written out by hand.
 //
-// Every input is read three ways: its bytes as they are (the std::string_view reader), its
-// bytes as UTF-8 text, and its bytes as UTF-16 code units (the QStringView reader, which
-// maps full-width forms to ASCII first).
+// Every input is read two ways: its bytes as the UTF-8 text the reader takes, and its bytes
+// as UTF-16 code units, as the desktop edition's speed box holds them, converted to UTF-8 the
+// way the desktop hands them to the reader. The plain reading decodes with Qt, a decoder of
+// its own, and maps full-width forms to ASCII by code point.
 
 #include "animation/speed.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <clocale>
@@ -136,8 +138,9 @@ std::int32_t plainDelay(double value)
     return static_cast<std::int32_t>(r);
 }
 
-// The ASCII text the QStringView reader should see: full-width forms and the ideographic
-// space as their ASCII forms, anything else outside ASCII as a character no number has.
+// The ASCII text the reader should see: full-width forms and the ideographic space as their
+// ASCII forms, anything else outside ASCII (a broken sequence decodes to U+FFFD) as a
+// character no number has.
 std::string asciiOf(QStringView text)
 {
     std::string s;
@@ -182,19 +185,20 @@ void expectSame(const char* how, const std::string& ascii, std::int32_t program,
     std::abort();
 }
 
-void checkText(const char* how, QStringView text)
+// `utf8` is what the reader gets, `text` the same as Qt decodes it.
+void checkText(const char* how, const std::string& utf8, QStringView text)
 {
     const std::string ascii = asciiOf(text);
-    const double value = animation::numericValue(text);
+    const double value = animation::numericValue(utf8);
     if (std::isnan(value)) {
         std::fprintf(stderr, "%s: \"%s\" reads as NaN\n", how, shown(ascii).c_str());
         std::abort();
     }
-    const std::int32_t program = animation::speedBoxDelay(text);
+    const std::int32_t program = animation::speedBoxDelay(utf8);
     expectSame(how, ascii, program, plainDelay(plainValue(ascii)), value);
-    // The QStringView reader is the std::string_view reader after the mapping.
+    // Reading the text is reading its ASCII mapping.
     expectSame(how, ascii, animation::delayFromValue(value),
-               animation::delayFromValue(animation::numericValue(std::string_view(ascii))), value);
+               animation::delayFromValue(animation::numericValue(ascii)), value);
 }
 
 } // namespace
@@ -208,15 +212,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-
-    const double value = animation::numericValue(std::string_view(bytes));
-    expectSame("bytes", bytes, animation::delayFromValue(value), plainDelay(plainValue(bytes)),
-               value);
-
-    checkText("UTF-8", QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    // A byte order mark is a character like any other: the reader sees the text as the front
+    // end hands it over, and neither edition's conversion drops one.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString decoded = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    checkText("UTF-8", bytes, decoded);
 
     std::u16string units(size / 2, u'\0');
     std::memcpy(units.data(), data, units.size() * sizeof(char16_t));
-    checkText("UTF-16", QStringView(units.data(), qsizetype(units.size())));
+    const QStringView typed(units.data(), qsizetype(units.size()));
+    checkText("UTF-16", typed.toString().toStdString(), typed);
     return 0;
 }

@@ -20,14 +20,14 @@ QString describe(const scene::Form& form, const scene::Write& w)
 {
     const QString who = nameOf(w.element);
     if (w.element == scene::kFormId)
-        return who + QStringLiteral(".Caption=") + form.Caption();
+        return who + QStringLiteral(".Caption=") + QString::fromStdString(form.Caption());
     const scene::State& s = form.state(w.element);
     const auto num = [](float v) { return QString::number(double(v), 'g', 17); };
     switch (w.property) {
     case Property::Caption:
-        return who + ".Caption=" + s.text;
+        return who + ".Caption=" + QString::fromStdString(s.text);
     case Property::Text:
-        return who + ".Text=" + s.text;
+        return who + ".Text=" + QString::fromStdString(s.text);
     case Property::Visible:
         return who + ".Visible=" + (s.visible ? "True" : "False");
     case Property::Enabled:

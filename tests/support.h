@@ -10,8 +10,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
+#include <string>
+
+// The model's texts are UTF-8 std::strings; QCOMPARE shows them as they are.
+template <> inline char* QTest::toString(const std::string& s) { return qstrdup(s.c_str()); }
 
 namespace testing {
 

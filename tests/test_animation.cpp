@@ -80,7 +80,36 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, ms);
-        QCOMPARE(speedBoxDelay(text), ms);
+        QCOMPARE(speedBoxDelay(text.toStdString()), ms);
+    }
+
+    // The reader takes UTF-8 as bytes. Only whole, well-formed full-width forms read as their
+    // ASCII forms; a sequence that is broken, overlong or anything else ends the number
+    // where it starts.
+    void onlyWellFormedUtf8ReadsAsFullWidthForms_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("ms");
+        const auto row = [](const char* name, const std::string& text, int ms) {
+            QTest::newRow(name) << QByteArray::fromStdString(text) << ms;
+        };
+        row("full-width E", "１Ｅ２", 1000);
+        row("full-width small e", "１ｅ２", 1000);
+        row("full-width minus", "－２", -20);
+        row("overlong one", "1\xC0\xB1", 10);
+        row("three-byte overlong one", "1\xE0\x80\xB1", 10);
+        row("full-width one cut short at the end", "1\xEF\xBC", 10);
+        row("full-width form cut short before a digit", std::string("1\xEF\xBC") + "2", 10);
+        row("lone continuation byte", std::string("2\x91") + "0", 20);
+        row("just past the full-width forms", "1\xEF\xBD\x9F", 10);
+        row("byte order mark first", std::string("\xEF\xBB\xBF") + "10", 0);
+        row("NUL ends the number", std::string("1\0", 2) + "2", 10);
+    }
+    void onlyWellFormedUtf8ReadsAsFullWidthForms()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, ms);
+        QCOMPARE(speedBoxDelay(std::string_view(text.constData(), std::size_t(text.size()))), ms);
     }
 
     void theDecimalPointIsAPeriodWhateverTheLocale()
@@ -89,8 +118,8 @@ private slots:
         const std::string saved = before ? before : "C";
         if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
             QSKIP("no locale with a decimal comma is installed");
-        const int ms = speedBoxDelay(u"2.5");
-        const int comma = speedBoxDelay(u"2,5");
+        const int ms = speedBoxDelay("2.5");
+        const int comma = speedBoxDelay("2,5");
         setlocale(LC_NUMERIC, saved.c_str());
         QCOMPARE(ms, 25);
         QCOMPARE(comma, 20);
@@ -237,6 +266,21 @@ private slots:
         QCOMPARE(lefts.first(), "Left=600");
         QCOMPARE(lefts[1], "Left=1524");
         QCOMPARE(lefts.last(), "Left=9840");
+    }
+
+    // From Top 43.3 the vertical difference 43.3 − 360 + 350 must be rounded once: rounded
+    // after each operation it comes out a little larger, and every Top after it drifts.
+    void theVerticalDifferenceIsRoundedOnce()
+    {
+        scene::Form form;
+        ScriptedRuntime rt;
+        form.Image3[0].setTop(43.3f);
+        Recorder rec(form);
+        QVERIFY(Walk(form, rt, 0, 600, 360, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly));
+        const QStringList tops = rec.of("Image3(0)").filter("Top=");
+        QCOMPARE(tops.size(), 11);
+        QCOMPARE(tops[0], "Top=39.970001220703125");
+        QCOMPARE(tops[1], "Top=36.639999389648438");
     }
 
     void aWalkWithAStepOfZeroStillEnds()

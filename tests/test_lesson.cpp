@@ -2,8 +2,8 @@
 // The start button's first press and the restarts after runs, and the number-line toggles
 // of both groups, checked through the model and on a few pixels of the grabbed scene.
 
+#include "desktop/formview.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
 #include "support.h"
 
 #include <QtTest>
@@ -49,11 +49,11 @@ QString otherGroupsElements(int g)
 // Everything a handler may change, to compare two moments of the scene.
 QList<QVariant> snapshot(const Form& f)
 {
-    QList<QVariant> s{f.Caption()};
+    QList<QVariant> s{QString::fromStdString(f.Caption())};
     for (int id = 0; id < kElementCount; ++id) {
         const State& st = f.state(id);
         s << st.visible << st.enabled << st.left << st.top << st.x2 << st.y2 << st.value
-          << st.fillStyle << st.text;
+          << st.fillStyle << QString::fromStdString(st.text);
     }
     return s;
 }

@@ -2,8 +2,8 @@
 // The pictures: each drawn at its exact size with its ground, the shared tent drawings
 // alike, the eighteen children all different, and real detail at twice the scale.
 
+#include "desktop/pictures.h"
 #include "scene/description.h"
-#include "scene/pictures.h"
 
 #include <QFile>
 #include <QtTest>

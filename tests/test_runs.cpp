@@ -2,9 +2,9 @@
 // The two runs, recorded write by write on a scripted clock and checked child by child, and
 // one three-per-tent run in the real event loop, checked on the grabbed window.
 
+#include "desktop/formview.h"
+#include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
-#include "scene/qtruntime.h"
 #include "support.h"
 
 #include <QComboBox>

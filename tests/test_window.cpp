@@ -3,9 +3,9 @@
 // it, the focus order, and the end of the program by the quit button and the close button,
 // also in the middle of a run.
 
+#include "desktop/formview.h"
+#include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
-#include "scene/qtruntime.h"
 #include "support.h"
 
 #include <QAbstractButton>
@@ -137,7 +137,7 @@ private slots:
         QFETCH(bool, byCloseButton);
         Program p;
         p.form.Command1.click();
-        p.form.Combo1.userSetText(QStringLiteral("100")); // one second per step
+        p.form.Combo1.userSetText("100"); // one second per step
         testing::Recorder rec(p.form);
         qsizetype writesAtEnd = -1;
         QTimer::singleShot(0, &p.view, [&] { p.form.Command3.click(); });

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The projector zoom: the whole window scales together, the lesson does not notice.
 
+#include "desktop/formview.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
 #include "support.h"
 
 #include <QtTest>

@@ -4,10 +4,10 @@
 // run does, summing the areas of the paint events the scene box receives.
 //   tent-bench-repaint     prints paint events, passes and pixels repainted per pass
 #include "animation/walk.h"
+#include "desktop/formview.h"
+#include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
 #include "scene/model.h"
-#include "scene/qtruntime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

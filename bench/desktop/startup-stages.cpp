@@ -3,11 +3,11 @@
 // prints the time each stage ends, in milliseconds since the process was started (the
 // launcher passes its clock in TENT_BENCH_T0, microseconds since the epoch; without it,
 // since main was entered). Run it under an X server, as the program itself.
+#include "desktop/formview.h"
+#include "desktop/pictures.h"
+#include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
 #include "scene/model.h"
-#include "scene/pictures.h"
-#include "scene/qtruntime.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -8,10 +8,12 @@ judged by pixel probes of window screenshots.
 Positions are in window pixels. The description gives them in twips (15 to a pixel);
 elements of the scene box are relative to its corner at window pixel (16, 56)."""
 
+import os
+import subprocess
 import time
 
-from xsession import (Failure, App, log, main, colour_name, is_red, is_white, is_green_back,
-                      send_wm_delete, fake_click, TITLE, DEADLINE)
+from xsession import (Failure, App, XServer, log, main, colour_name, is_red, is_white,
+                      is_green_back, send_wm_delete, fake_click, TITLE, DEADLINE)
 
 
 def px(twips):
@@ -258,15 +260,17 @@ def set_speed(app, text):
     app.type_into(*SPEED_FIELD, text)
 
 
-def press_quit(app):
-    """Clicks "終了"; returns the moment the click reached the X server."""
+def press_quit(app, scale=1.0):
+    """Clicks "終了" of a window shown at `scale`; returns the moment the click reached the
+    X server."""
     x, y, w, h = BUTTONS["quit"]
-    app.server.xdotool("mousemove", "--window", app.window, x + w // 2, y + h // 2)
+    app.server.xdotool("mousemove", "--window", app.window, int((x + w / 2) * scale),
+                       int((y + h / 2) * scale))
     return fake_click(app.server.display)
 
 
-def quit(app):
-    return app.quit(lambda: press_quit(app))
+def quit(app, scale=1.0):
+    return app.quit(lambda: press_quit(app, scale))
 
 
 def fresh_scene(app):
@@ -617,6 +621,207 @@ def case_bad_speeds(server, program, case):
             app.close()
 
 
+def case_typed_speed(server, program, case):
+    """A typed "5" stays "5": the first child walks in steps of 50 ms, about 0.55 s, where
+    a box that completed it to "50" would take 5.5 s."""
+    app = launch(server, program, case)
+    try:
+        fresh_scene(app)
+        set_speed(app, "5")  # read back through the clipboard: exactly "5"
+        started = time.monotonic()
+        press(app, "three")
+        shot = app.wait_for("first child in its berth",
+                            lambda s: [] if berth_look(s, 0) == "filled" else ["berth 0 empty"])
+        took = time.monotonic() - started
+        app.save(shot, "first-berth")
+        log(f"  first walk at '5': berth filled {took:.2f} s after the click (11 steps of 50 ms)")
+        # Bounds, not speeds: eleven pauses of 50 ms cannot end in less than 0.55 s, and
+        # eleven of 500 ms cannot end in less than 5.5 s.
+        if not 0.55 <= took < 5.5:
+            raise Failure(f"the first walk took {took:.2f} s, not about 0.55 s")
+        quit(app)
+    finally:
+        app.close()
+
+
+def key(app, *names):
+    app.server.xdotool("key", "--window", app.window, *names)
+
+
+def read_speed(app):
+    """The speed box's text, copied through the clipboard."""
+    app.click(*SPEED_FIELD)
+    key(app, "ctrl+a", "ctrl+c")
+    return app.server.run("xclip", "-o", "-selection", "clipboard",
+                          check=False).stdout.decode(errors="replace")
+
+
+def sized(w, h):
+    def look(shot):
+        return [] if (shot.width, shot.height) == (w, h) else [
+            f"window is {shot.width}x{shot.height}, not {w}x{h}"]
+    return look
+
+
+def case_keys_during_run(server, program, case):
+    """A presenter remote's Space and a stray digit during a run at "100" leave the speed as
+    it was: the run's button gives the focus to the scene box, which takes no keys."""
+    app = launch(server, program, case)
+    try:
+        fresh_scene(app)
+        set_speed(app, "100")
+        before = app.shot()
+        press(app, "three")
+        app.wait_for("first step", stepped_from(before))
+        key(app, "space")
+        key(app, "5")
+        key(app, "Return")
+        got = read_speed(app)
+        if got != "100":
+            raise Failure(f"keys during the run changed the speed to {got!r}")
+        quit(app)
+    finally:
+        app.close()
+
+
+def case_keyboard_lesson(server, program, case):
+    """Return on スタート starts the lesson; after a run the focus is on 入り直し, so that
+    Space brings the crowd back."""
+    app = launch(server, program, case)
+    try:
+        app.wait_for("title screen", judge({"start": "enabled"}))
+        key(app, "Return")
+        app.wait_for("scene after Return", judge({**scene(), **controls("enabled", "enabled",
+                                                                         IDLE_CHECKS)}))
+        set_speed(app, " 1")
+        press(app, "three")
+        app.wait_for("the run's end", judge({**scene(**RUNS["three"]["after"]),
+                                             **controls("enabled", "disabled", IDLE_CHECKS)}))
+        key(app, "space")
+        app.save(app.wait_for("the crowd back after Space",
+                              judge({**scene(), **controls("enabled", "enabled", IDLE_CHECKS)})),
+                 "restarted")
+        quit(app)
+    finally:
+        app.close()
+
+
+def case_zoom_fits(server, program, case):
+    """The zoom never puts 終了 off the screen, in a window or in full screen, on a
+    1280 × 800 and a 1920 × 1200 screen; Escape leaves full screen."""
+    # The largest step that fits each screen: 858 × 441 at 125 % is 1073 × 551, at 200 %
+    # 1716 × 882.
+    for size, largest in (("1280x800", (1073, 551)), ("1920x1200", (1716, 882))):
+        with XServer(size) as screen:
+            app = launch(screen, program, f"{case}-{size}")
+            try:
+                app.wait_for("title screen", judge({"start": "enabled"}))
+                for _ in range(8):
+                    key(app, "ctrl+equal")
+                app.wait_for(f"the window at the largest step on {size}", sized(*largest))
+                time.sleep(0.3)
+                app.wait_for("no step beyond it", sized(*largest))
+                where = screen.xdotool("getwindowgeometry", app.window)
+                x, y = (int(v) for v in where.split("Position: ")[1].split()[0].split(","))
+                if x < 0 or y < 0 or x + largest[0] > screen.width or y + largest[1] > screen.height:
+                    raise Failure(f"the window reaches off the {size} screen: {where!r}")
+
+                key(app, "F11")
+
+                def inside(shot):
+                    wrong = sized(screen.width, screen.height)(shot)
+                    if wrong:
+                        return wrong
+                    w, h = shot.width, shot.height
+                    edges = (shot.region(0, 1, w, 1) + shot.region(0, h - 2, w, 1) +
+                             shot.region(1, 0, 1, h) + shot.region(w - 2, 0, 1, h))
+                    touching = sum(1 for c in edges if not is_green_back(c))
+                    return [f"{touching} pixels of the lesson on the screen's edges"] if touching else []
+
+                app.save(app.wait_for("full screen", inside), "full-screen")
+                for _ in range(3):
+                    key(app, "ctrl+equal")
+                time.sleep(0.3)
+                app.save(app.wait_for("full screen after Ctrl+=", inside), "full-screen-zoomed")
+                key(app, "Escape")
+                app.wait_for("the window after Escape", sized(*largest))
+                quit(app, largest[0] / 858)
+            finally:
+                app.close()
+
+
+def case_fractional_scale(server, program, case):
+    """At a display scale of 150 % the walking children leave nothing behind: after a run
+    the scene is what a repaint from scratch draws."""
+    with XServer("1920x1200") as screen:
+        app = App(screen, program, case, env_overrides={"QT_SCALE_FACTOR": "1.5"})
+        try:
+            def at(x, y):
+                return int(x * 1.5), int(y * 1.5)
+
+            app.wait_for("the window at 150 %", sized(1287, 662))
+            x, y, w, h = BUTTONS["start"]
+            app.click(*at(x + w / 2, y + h / 2))
+            app.type_into(*at(*SPEED_FIELD), " 1")
+            before = app.shot()
+            x, y, w, h = BUTTONS["three"]
+            app.click(*at(x + w / 2, y + h / 2))
+            app.wait_for("first step", lambda s: [] if not s.same_region(
+                before, 24, 84, 1237, 565) else ["the scene has not changed"])
+            # The run is over when the scene stays still for a second.
+            last = app.shot()
+            while True:
+                time.sleep(1.0)
+                shot = app.shot()
+                if shot.same_region(last, 24, 84, 1237, 565):
+                    break
+                last = shot
+            after = shot
+            app.save(after, "after-run")
+            # Ctrl+= and Ctrl+0 have every element drawn anew.
+            key(app, "ctrl+equal")
+            app.wait_for("125 % of 150 %", lambda s: [] if s.width > 1500 else [
+                f"window is {s.width} wide"])
+            key(app, "ctrl+0")
+            fresh = app.wait_for("150 % again", sized(1287, 662))
+            app.save(fresh, "repainted")
+            # Pure white where the repaint is, not merely light: the residue is a faint grey.
+            left = [(i, j) for j in range(84, 84 + 565) for i in range(24, 24 + 1237)
+                    if fresh.at(i, j) == (255, 255, 255) and after.at(i, j) != (255, 255, 255)]
+            if left:
+                raise Failure(f"{len(left)} pixels left behind in the scene, e.g. {left[:5]}")
+            quit(app, 1.5)
+        finally:
+            app.close()
+
+
+def case_no_display(server, program, case):
+    """Without a display the program says so in one line and ends with status 1."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    for name, display in (("unset", None), ("wrong", ":1999")):
+        run_env = dict(env, **({"DISPLAY": display} if display else {}))
+        r = subprocess.run([program], env=run_env, capture_output=True, timeout=60)
+        lines = r.stderr.decode(errors="replace").strip().splitlines()
+        log(f"  DISPLAY {name}: status {r.returncode}, {lines}")
+        if r.returncode != 1:
+            raise Failure(f"DISPLAY {name}: status {r.returncode}, not 1")
+        if len(lines) != 1 or not lines[0].startswith("tent-lesson: cannot open the display"):
+            raise Failure(f"DISPLAY {name}: printed {lines}")
+        if display and display not in lines[0]:
+            raise Failure(f"the message does not name the display {display}")
+
+
+def case_command_line(server, program, case):
+    """Qt's own options change nothing: -reverse leaves every check square on the left."""
+    app = App(server, program, case, args=("-reverse",))
+    try:
+        app.save(fresh_scene(app), "started")
+        quit(app)
+    finally:
+        app.close()
+
+
 def case_zoom(server, program, case):
     """The projector keys scale the whole window and bring it back exactly; F11 fills the
     screen, centred on green. The lesson goes on as at 100 %."""
@@ -698,6 +903,13 @@ CASES = {
     "disabled-clicks": case_disabled_clicks,
     "bad-speed-texts": case_bad_speeds,
     "zoom": case_zoom,
+    "typed-speed": case_typed_speed,
+    "keys-during-run": case_keys_during_run,
+    "keyboard-lesson": case_keyboard_lesson,
+    "zoom-fits": case_zoom_fits,
+    "fractional-scale": case_fractional_scale,
+    "no-display": case_no_display,
+    "command-line": case_command_line,
 }
 
 if __name__ == "__main__":

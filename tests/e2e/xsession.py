@@ -208,13 +208,14 @@ def fake_click(display, button=1):
 class XServer:
     """An Xvfb of the test's own, on the first free display number."""
 
-    def __init__(self):
+    def __init__(self, size="1280x800"):
+        self.width, self.height = map(int, size.split("x"))
         for tool in ("Xvfb", "xdotool", "import", "xwininfo", "xclip"):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed")
         read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -264,7 +265,7 @@ class XServer:
 class App:
     """One run of tent-lesson on a server, found by its window title."""
 
-    def __init__(self, server, program, case):
+    def __init__(self, server, program, case, args=(), env_overrides=None):
         self.server, self.case, self.shots = server, case, 0
         self.tmp = tempfile.mkdtemp(prefix="tent-e2e-")
         os.chmod(self.tmp, 0o700)
@@ -273,9 +274,10 @@ class App:
                    LC_ALL="C.UTF-8", NO_AT_BRIDGE="1", QT_ACCESSIBILITY="0")
         for name in ("QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_STYLE_OVERRIDE"):
             env.pop(name, None)
+        env.update(env_overrides or {})
         self.stderr_path = os.path.join(self.tmp, "stderr")
         self.stderr = open(self.stderr_path, "wb")
-        self.proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+        self.proc = subprocess.Popen([program, *args], env=env, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr, stdin=subprocess.DEVNULL)
         # Polled rather than `search --sync`, so that a program that dies at start-up is
         # told at once instead of at the deadline.

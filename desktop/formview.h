@@ -6,8 +6,8 @@
 // the model through the model's one listener and feeds user input back into it. This is the
 // only part of the program that knows Qt widgets.
 
-#include "model.h"
 #include "pictures.h"
+#include "scene/model.h"
 
 #include <QFont>
 #include <QWidget>
@@ -17,6 +17,8 @@
 #include <vector>
 
 class QCloseEvent;
+class QFocusFrame;
+class QShortcut;
 class QPaintEvent;
 class QPainter;
 class QResizeEvent;
@@ -43,10 +45,12 @@ public:
     void setZoom(qreal zoom);
     // The projector keys step through these: Ctrl+Plus (or Ctrl+=), Ctrl+Minus, Ctrl+0.
     static constexpr std::array<qreal, 7> kZoomSteps{1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+    // Zooming in stops at the largest step that fits the screen the window is on: its
+    // available area in a window, the whole screen in full screen.
     void zoomIn();
     void zoomOut();
     // F11: full screen at the largest step that fits, centred on the green ground; again
-    // F11 returns to the window at the zoom it had.
+    // F11, or Escape, returns to the window at the zoom it had.
     void toggleFullScreen();
 
     // Where a graphical element of a container is drawn, in that container's pixels.
@@ -62,6 +66,8 @@ protected:
 
 private:
     void buildWidgets();
+    bool fits(qreal zoom) const;
+    bool focusIsParked() const;
     void applyLayout();
     void follow(const Write& w);
     void repaint(int id, const State& before);
@@ -79,6 +85,9 @@ private:
     QPoint origin_;
     Pictures pictures_;
     ZoomStyle* style_ = nullptr;
+    QShortcut* leaveFullScreen_ = nullptr;
+    QFocusFrame* focusFrame_ = nullptr;
+    QMetaObject::Connection followFocus_;
     QWidget* sceneBox_ = nullptr;
     std::array<QWidget*, kElementCount> widgets_{};
     // The pixel size of each AutoSize label's caption in its font, at the current zoom.

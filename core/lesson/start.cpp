@@ -19,7 +19,7 @@ void Lesson::Command1_Click()
     form.Check2[1].setVisible(true);
     form.gamen.setVisible(true);
     form.Image1.setVisible(false);
-    form.Command1.setCaption(QStringLiteral("入り直し"));
+    form.Command1.setCaption("入り直し");
 
     // The progress bars Line2(2) and Line2(3) are left alone.
     if (form.Check1[0].Value() == 0) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "speed.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,15 +14,47 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The characters a number is read from, blanks left out: ASCII as it is, the ideographic
+// space U+3000 and the full-width forms U+FF01…U+FF5E as their ASCII forms. The first
+// other character, or a byte that starts none of these, becomes DEL, which no number has;
+// what follows it cannot matter, so it is not looked at. Only exact, well-formed byte
+// sequences are matched, so overlong or broken UTF-8 never passes for a digit.
+std::string numberCharacters(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+        };
+        char c = 0;
+        if (byte(0) < 0x80) {
+            c = char(byte(0));
+            i += 1;
+        } else if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
+            c = ' ';
+            i += 3;
+        } else if (byte(0) == 0xEF && byte(1) == 0xBC && byte(2) >= 0x81 && byte(2) <= 0xBF) {
+            c = char(0x21 + (byte(2) - 0x81)); // U+FF01…U+FF3F: "！" … "＿"
+            i += 3;
+        } else if (byte(0) == 0xEF && byte(1) == 0xBD && byte(2) >= 0x80 && byte(2) <= 0x9E) {
+            c = char(0x60 + (byte(2) - 0x80)); // U+FF40…U+FF5E: "｀" … "～"
+            i += 3;
+        } else {
+            s.push_back('\x7f');
+            break;
+        }
+        if (!isBlank(c))
+            s.push_back(c);
+    }
+    return s;
+}
+
 } // namespace
 
 double numericValue(std::string_view text)
 {
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text)
-        if (!isBlank(c))
-            s.push_back(c);
+    const std::string s = numberCharacters(text);
 
     // Find the longest leading part of the form sign? digits [. digits] [e sign? digits].
     std::size_t i = 0;
@@ -31,7 +64,9 @@ double numericValue(std::string_view text)
     const std::size_t mantissa = i;
     bool point = false;
     // Decimal exponent of the first significant digit: the number's order of magnitude
-    // before the exponent part. Kept to tell an overflow from an underflow below.
+    // before the exponent part. Kept to tell an overflow from an underflow below, should
+    // the reader report one: fast_float 3 gives ±infinity or 0 without an error, later
+    // versions report result_out_of_range as std::from_chars does.
     long long order = 0;
     bool significant = false;
     bool digits = false;
@@ -76,34 +111,18 @@ double numericValue(std::string_view text)
     double value = 0.0;
     const char* first = s.data() + mantissa;
     const auto [ptr, ec] =
-        std::from_chars(first, s.data() + end, value, std::chars_format::general);
+        fast_float::from_chars(first, s.data() + end, value, fast_float::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         if (!significant)
             value = 0.0;
         else
             value = order - 1 + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (ec != std::errc() || ptr != s.data() + end) {
-        // The text was checked to be of from_chars' own form; should it still refuse it,
+        // The text was checked to be of the reader's own form; should it still refuse it,
         // the text reads as having no number.
         value = 0.0;
     }
     return negative ? -value : value;
-}
-
-double numericValue(QStringView text)
-{
-    std::string ascii;
-    ascii.reserve(std::size_t(text.size()));
-    for (QChar ch : text) {
-        char16_t u = ch.unicode();
-        if (u == 0x3000) // ideographic space
-            u = ' ';
-        else if (u >= 0xFF01 && u <= 0xFF5E) // full-width forms of ASCII
-            u = char16_t(u - 0xFF01 + 0x21);
-        // Anything else outside ASCII ends the number, as an unknown letter would.
-        ascii.push_back(u < 0x80 ? char(u) : '\x7f');
-    }
-    return numericValue(std::string_view(ascii));
 }
 
 std::int32_t delayFromValue(double value)
@@ -121,6 +140,6 @@ std::int32_t delayFromValue(double value)
     return static_cast<std::int32_t>(std::nearbyint(product));
 }
 
-std::int32_t speedBoxDelay(QStringView text) { return delayFromValue(numericValue(text)); }
+std::int32_t speedBoxDelay(std::string_view text) { return delayFromValue(numericValue(text)); }
 
 } // namespace animation

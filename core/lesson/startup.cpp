@@ -17,7 +17,7 @@ Lesson::Lesson(scene::Form& form, scene::Runtime& runtime) : form(form), runtime
 // Leaves the title screen: the lesson's own elements stay hidden until the start button.
 void Lesson::Form_Load()
 {
-    form.setCaption(QStringLiteral("１次方程式の利用 (Tessol)"));
+    form.setCaption("１次方程式の利用 (Tessol)");
     form.gamen.setVisible(false);
     form.Command3.setVisible(false);
     form.Command4.setVisible(false);

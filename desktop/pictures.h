@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "description.h"
+#include "scene/description.h"
 
 #include <QIcon>
 #include <QImage>

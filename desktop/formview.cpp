@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "formview.h"
 
+#include "speedbox.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusFrame>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +30,12 @@ namespace {
 
 QColor qcolor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
+// The core's texts are UTF-8; they become Qt's UTF-16 here, and only here.
+QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
 const QString& faceName()
 {
-    static const QString face = QString::fromUtf8(kFontFace.data(), qsizetype(kFontFace.size()));
+    static const QString face = qtext(kFontFace);
     return face;
 }
 
@@ -43,6 +54,50 @@ const QString& faceUsed()
         return faceName();
     }();
     return face;
+}
+
+// Return and Enter press a focused button as Space does: a presenter remote sends them, and
+// a teacher expects them to.
+class LessonButton final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// Qt names an editable combo box after its text on Linux, expecting a label widget beside it
+// to give the name; the window's "速度" is drawn, not a widget. The speed box is therefore
+// named by its accessible name, and its text is its value.
+class SpeedBoxAccessible final : public QAccessibleWidget
+{
+public:
+    explicit SpeedBoxAccessible(SpeedBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<SpeedBox*>(widget())->currentText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* o)
+{
+    if (auto* box = dynamic_cast<SpeedBox*>(o))
+        return new SpeedBoxAccessible(box);
+    // The top level is the lesson's window, not a plain filler.
+    if (auto* view = dynamic_cast<FormView*>(o))
+        return new QAccessibleWidget(view, QAccessible::Window);
+    return nullptr;
 }
 
 // The scene box: a plain widget whose drawing area holds the scene's graphical elements.
@@ -82,18 +137,64 @@ public:
         case PM_IndicatorHeight:
         case PM_CheckBoxLabelSpacing:
             return int(std::lround(base * zoom));
+        case PM_FocusFrameHMargin:
+        case PM_FocusFrameVMargin:
+            return focusRingWidth();
         default:
             return base;
         }
     }
+
+    // The focus ring: black inside, white outside, so that it stands out at least 3:1
+    // against the green window, the white scene box and the grey faces of the buttons.
+    void drawControl(ControlElement ce, const QStyleOption* o, QPainter* p,
+                     const QWidget* w) const override
+    {
+        if (ce != CE_FocusFrame) {
+            QProxyStyle::drawControl(ce, o, p, w);
+            return;
+        }
+        const int ring = focusRingWidth();
+        const int white = std::max(1, ring / 3);
+        const QRegion outer(o->rect);
+        p->setClipRegion(outer.subtracted(QRegion(o->rect.adjusted(ring, ring, -ring, -ring))));
+        p->fillRect(o->rect, Qt::white);
+        p->fillRect(o->rect.adjusted(white, white, -white, -white), Qt::black);
+    }
+    int focusRingWidth() const { return int(std::lround(kFocusRing * zoom)); }
+
+    // The speed box is 41 pixels wide at 100 %: with the style's own drop-down button the
+    // field shows two characters, and the slowest entry "100" reads as "00". A narrower
+    // button, scaled with the zoom, leaves room for three.
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* o, SubControl sc,
+                         const QWidget* w) const override
+    {
+        QRect r = QProxyStyle::subControlRect(cc, o, sc, w);
+        if (cc != CC_ComboBox || (sc != SC_ComboBoxArrow && sc != SC_ComboBoxEditField))
+            return r;
+        const QRect all = visualRect(o->direction, o->rect, o->rect);
+        const int buttonLeft = all.right() + 1 - int(std::lround(kComboButtonWidth * zoom));
+        r = visualRect(o->direction, o->rect, r);
+        if (sc == SC_ComboBoxArrow)
+            r.setLeft(buttonLeft);
+        else
+            r.setRight(buttonLeft - 1);
+        return visualRect(o->direction, o->rect, r);
+    }
+
+private:
+    static constexpr int kComboButtonWidth = 12;
+    static constexpr int kFocusRing = 3;
 };
 
 FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
 {
+    static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(accessible);
     style_ = new ZoomStyle;
     style_->setParent(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(form_.Caption());
+    setWindowTitle(qtext(form_.Caption()));
 
     std::vector<int> window, inScene;
     for (int id = 0; id < kElementCount; ++id) {
@@ -133,9 +234,25 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     key(Qt::CTRL | Qt::Key_Minus, [this] { zoomOut(); });
     key(Qt::CTRL | Qt::Key_0, [this] { setZoom(1.0); });
     key(Qt::Key_F11, [this] { toggleFullScreen(); });
+    leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leaveFullScreen_->setEnabled(false);
+    connect(leaveFullScreen_, &QShortcut::activated, this, [this] { toggleFullScreen(); });
+
+    // One ring follows the focus from widget to widget.
+    focusFrame_ = new QFocusFrame(this);
+    focusFrame_->setStyle(style_);
+    followFocus_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        focusFrame_->setWidget(now && now->window() == this ? now : nullptr);
+    });
+    focusFrame_->setWidget(QApplication::focusWidget());
 }
 
-FormView::~FormView() { form_.setListener({}); }
+FormView::~FormView()
+{
+    // The widgets about to go give up the focus on the way; the ring must not follow.
+    disconnect(followFocus_);
+    form_.setListener({});
+}
 
 int FormView::px(float twips) const
 {
@@ -159,7 +276,7 @@ void FormView::buildWidgets()
 
     for (CommandButton* model :
          {&form_.Command1, &form_.Command2, &form_.Command3, &form_.Command4}) {
-        auto* b = new QPushButton(model->Caption(), this);
+        auto* b = new LessonButton(qtext(model->Caption()), this);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [model] { model->click(); });
         widgets_[std::size_t(model->id())] = b;
@@ -170,7 +287,7 @@ void FormView::buildWidgets()
     for (auto* array : {&form_.Check1, &form_.Check2}) {
         for (CheckBox& model : *array) {
             const ElementInfo& e = kElements[std::size_t(model.id())];
-            auto* c = new QCheckBox(form_.state(model.id()).text, this);
+            auto* c = new QCheckBox(qtext(form_.state(model.id()).text), this);
             connect(c, &QCheckBox::clicked, this, [&model] { model.click(); });
             QPalette pal = c->palette();
             pal.setColor(QPalette::Window, qcolor(e.back));
@@ -185,14 +302,13 @@ void FormView::buildWidgets()
         }
     }
 
-    auto* combo = new QComboBox(this);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* combo = new SpeedBox(this);
+    combo->setStyle(style_);
     for (std::string_view item : kSpeedList)
-        combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
-    combo->setEditText(form_.Combo1.Text());
+        combo->addItem(qtext(item));
+    combo->setEditText(qtext(form_.Combo1.Text()));
     connect(combo, &QComboBox::editTextChanged, this,
-            [this](const QString& t) { form_.Combo1.userSetText(t); });
+            [this](const QString& t) { form_.Combo1.userSetText(t.toStdString()); });
     widgets_[std::size_t(form_.Combo1.id())] = combo;
 
     // The focus order of the description; hidden and disabled widgets are skipped by Qt.
@@ -206,6 +322,23 @@ void FormView::buildWidgets()
     for (std::size_t i = 1; i < tabbed.size(); ++i)
         setTabOrder(widget(tabbed[i - 1]), widget(tabbed[i]));
     widget(tabbed.front())->setFocus();
+
+    // What a screen reader says of the elements whose captions do not tell them apart.
+    setAccessibleName(qtext(form_.Caption()));
+    combo->setAccessibleName(QStringLiteral("速度"));
+    combo->setAccessibleDescription(QStringLiteral("一歩ごとの待ち時間（百分の一秒）"));
+    sceneBox_->setAccessibleName(QStringLiteral("テントの場面"));
+    sceneBox_->setAccessibleDescription(
+        QStringLiteral("１８人の子どもがテントに入る様子と、２本の数直線"));
+    const QString rows[] = {QStringLiteral("上の段（３人ずつ）"),
+                            QStringLiteral("下の段（５人ずつ）")};
+    for (int row = 0; row < 2; ++row) {
+        auto& array = row == 0 ? form_.Check1 : form_.Check2;
+        widget(array[0].id())
+            ->setAccessibleDescription(rows[row] + QStringLiteral("の数直線を表示する"));
+        widget(array[1].id())
+            ->setAccessibleDescription(rows[row] + QStringLiteral("の進み具合を数直線で示す"));
+    }
 }
 
 void FormView::setZoom(qreal zoom)
@@ -215,12 +348,37 @@ void FormView::setZoom(qreal zoom)
     zoom_ = zoom;
     applyLayout();
     update();
+    // A window grown at its top left corner may now reach past the screen's edge.
+    if (const QScreen* s = screen(); s && !fullScreen_ && isVisible()) {
+        const QRect room = s->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveRight(std::min(frame.right(), room.right()));
+        frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+        frame.moveLeft(std::max(frame.left(), room.left()));
+        frame.moveTop(std::max(frame.top(), room.top()));
+        if (frame.topLeft() != frameGeometry().topLeft())
+            move(frame.topLeft());
+    }
+}
+
+bool FormView::fits(qreal zoom) const
+{
+    const QScreen* s = screen();
+    if (!s)
+        return true;
+    // In a window, the room the desktop leaves (panels and docks off) less the window's
+    // frame; in full screen, the whole screen.
+    QSize room = fullScreen_ ? s->geometry().size() : s->availableGeometry().size();
+    if (!fullScreen_ && isVisible())
+        room -= frameGeometry().size() - geometry().size();
+    return std::lround(kWindow.clientWidth * zoom / kTwipsPerPixel) <= room.width() &&
+           std::lround(kWindow.clientHeight * zoom / kTwipsPerPixel) <= room.height();
 }
 
 void FormView::zoomIn()
 {
     const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom_);
-    if (next != kZoomSteps.end())
+    if (next != kZoomSteps.end() && fits(*next))
         setZoom(*next);
 }
 
@@ -235,19 +393,19 @@ void FormView::toggleFullScreen()
 {
     if (fullScreen_) {
         fullScreen_ = false;
+        leaveFullScreen_->setEnabled(false);
         showNormal();
         setZoom(zoomBeforeFullScreen_);
         applyLayout();
         return;
     }
     zoomBeforeFullScreen_ = zoom_;
-    const QSize room = screen() ? screen()->size() : size();
+    fullScreen_ = true;
+    leaveFullScreen_->setEnabled(true);
     qreal best = kZoomSteps.front();
     for (qreal z : kZoomSteps)
-        if (std::lround(kWindow.clientWidth * z / kTwipsPerPixel) <= room.width() &&
-            std::lround(kWindow.clientHeight * z / kTwipsPerPixel) <= room.height())
+        if (fits(z))
             best = z;
-    fullScreen_ = true;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setZoom(best);
@@ -286,7 +444,7 @@ void FormView::applyLayout()
             fonts_[std::size_t(id)] = fontOf(e);
             const QFontMetrics fm(fonts_[std::size_t(id)]);
             labelSize_[std::size_t(id)] =
-                QSize(fm.horizontalAdvance(form_.state(id).text), fm.height());
+                QSize(fm.horizontalAdvance(qtext(form_.state(id).text)), fm.height());
         }
     }
 }
@@ -316,7 +474,8 @@ QRect FormView::boxOf(int id, const State& s) const
 void FormView::follow(const Write& w)
 {
     if (w.element == kFormId) {
-        setWindowTitle(form_.Caption());
+        setWindowTitle(qtext(form_.Caption()));
+        setAccessibleName(qtext(form_.Caption()));
         return;
     }
     const State& now = form_.state(w.element);
@@ -326,10 +485,18 @@ void FormView::follow(const Write& w)
             widget->setVisible(now.visible);
             break;
         case Property::Enabled:
+            // A run disables the button that started it. Left to Qt, the focus would move
+            // on to the speed box with its text selected, where the next stray key replaces
+            // the speed; the scene box takes no keys. When the start button comes back at
+            // the run's end, it takes the focus, so that Space or Enter starts again.
+            if (!now.enabled && widget->hasFocus() && sceneBox_->isVisible())
+                sceneBox_->setFocus(Qt::OtherFocusReason);
             widget->setEnabled(now.enabled);
+            if (now.enabled && w.element == form_.Command1.id() && focusIsParked())
+                widget->setFocus(Qt::OtherFocusReason);
             break;
         case Property::Caption:
-            static_cast<QPushButton*>(widget)->setText(now.text);
+            static_cast<QPushButton*>(widget)->setText(qtext(now.text));
             break;
         case Property::Value:
             static_cast<QCheckBox*>(widget)->setChecked(now.value != 0);
@@ -342,6 +509,12 @@ void FormView::follow(const Write& w)
     repaint(w.element, w.before);
 }
 
+bool FormView::focusIsParked() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    return !f || f == sceneBox_ || !f->isEnabled();
+}
+
 void FormView::repaint(int id, const State& before)
 {
     // Only the old and the new place of the element are drawn again, not the whole scene.
@@ -352,10 +525,15 @@ void FormView::repaint(int id, const State& before)
     if (now.visible == before.visible && now.left == before.left && now.top == before.top &&
         now.x2 == before.x2 && now.y2 == before.y2 && now.fillStyle == before.fillStyle)
         return; // a write of the value it already had
+    // At a fractional display scale (125 %, 150 % …) a box's edge falls inside a device
+    // pixel that the drawing touches but the box rounded to device pixels may leave out;
+    // one more pixel around it takes in every device pixel touched.
+    const qreal dpr = c->devicePixelRatioF();
+    const int m = dpr == std::floor(dpr) ? 0 : 1;
     if (before.visible)
-        c->update(boxOf(id, before).translated(shift));
+        c->update(boxOf(id, before).translated(shift).adjusted(-m, -m, m, m));
     if (now.visible)
-        c->update(boxOf(id, now).translated(shift));
+        c->update(boxOf(id, now).translated(shift).adjusted(-m, -m, m, m));
 }
 
 void FormView::paintEvent(QPaintEvent* event)
@@ -384,7 +562,7 @@ void FormView::drawElement(QPainter& p, int id)
         p.fillRect(r, qcolor(e.back));
         p.setPen(e.fore == kStandard ? palette().color(QPalette::WindowText) : qcolor(e.fore));
         p.setFont(fonts_[std::size_t(id)]);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext(s.text));
         break;
     }
     case Kind::Image:

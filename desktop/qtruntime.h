@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime.h"
+#include "scene/runtime.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -19,7 +19,9 @@ bool Walk(scene::Form& form, scene::Runtime& runtime, std::int16_t k, float TX, 
 {
     scene::Image& child = form.Image3[k];
     const float dx = child.Left() - TX;
-    const float dy = child.Top() - TY + R;
+    // Top − TY + R is one difference, rounded once to a float: in double the sum of three
+    // scene positions is exact, where two float operations would round twice.
+    const float dy = float(double(child.Top()) - double(TY) + double(R));
     const float L0 = child.Left();
     const float T0 = child.Top();
     const float step = (dx * -1.0f) / 10.0f;

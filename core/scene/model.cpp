@@ -15,7 +15,7 @@ State builtState(const ElementInfo& e)
         s.y2 = float(e.geometry[3]);
     }
     s.fillStyle = std::int16_t(e.fillStyle);
-    s.text = QString::fromUtf8(e.text.data(), qsizetype(e.text.size()));
+    s.text = std::string(e.text);
     return s;
 }
 
@@ -35,7 +35,7 @@ template <class T> void Element::write(Property p, T State::*field, T value)
 
 void Element::setVisible(bool v) { write(Property::Visible, &State::visible, v); }
 
-void CommandButton::setCaption(const QString& c) { write(Property::Caption, &State::text, c); }
+void CommandButton::setCaption(const std::string& c) { write(Property::Caption, &State::text, c); }
 void CommandButton::setEnabled(bool e) { write(Property::Enabled, &State::enabled, e); }
 
 void CommandButton::click()
@@ -69,7 +69,7 @@ void CheckBox::raiseClick()
         handler(index_);
 }
 
-void ComboBox::userSetText(const QString& t) { write(Property::Text, &State::text, t); }
+void ComboBox::userSetText(const std::string& t) { write(Property::Text, &State::text, t); }
 
 void Image::setLeft(float v) { write(Property::Left, &State::left, v); }
 void Image::setTop(float v) { write(Property::Top, &State::top, v); }
@@ -87,14 +87,13 @@ Form::Form()
       Image1(*this, find("Image1")), gamen(*this, find("gamen")), Check1(*this, "Check1"),
       Check2(*this, "Check2"), Image2(*this, "Image2"), Image3(*this, "Image3"),
       Shape1(*this, "Shape1"), Shape2(*this, "Shape2"), Label2(*this, "Label2"),
-      Line1(*this, "Line1"), Line2(*this, "Line2"),
-      caption_(QString::fromUtf8(kWindow.caption.data(), qsizetype(kWindow.caption.size())))
+      Line1(*this, "Line1"), Line2(*this, "Line2"), caption_(kWindow.caption)
 {
     for (int i = 0; i < kElementCount; ++i)
         states_[std::size_t(i)] = builtState(kElements[std::size_t(i)]);
 }
 
-void Form::setCaption(const QString& c)
+void Form::setCaption(const std::string& c)
 {
     State before;
     before.text = caption_;

@@ -8,11 +8,10 @@
 
 #include "description.h"
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -39,7 +38,8 @@ struct State {
     float left = 0, top = 0, x2 = 0, y2 = 0;
     std::int16_t value = 0;
     std::int16_t fillStyle = 1;
-    QString text; // caption of a button or a check box, text of the speed box
+    // Caption of a button or a check box, text of the speed box; UTF-8.
+    std::string text;
 };
 
 class Form;
@@ -74,8 +74,8 @@ class CommandButton : public Element
 {
 public:
     CommandButton(Form& f, int id) : Element(f, id) {}
-    QString Caption() const { return state().text; }
-    void setCaption(const QString& c);
+    std::string Caption() const { return state().text; }
+    void setCaption(const std::string& c);
     bool Enabled() const { return state().enabled; }
     void setEnabled(bool e);
     // A press by the user, or a Space on the focused button.
@@ -107,9 +107,9 @@ class ComboBox : public Element
 {
 public:
     ComboBox(Form& f, int id) : Element(f, id) {}
-    QString Text() const { return state().text; }
+    std::string Text() const { return state().text; }
     // Typing or picking an entry; the program itself never writes the text.
-    void userSetText(const QString& t);
+    void userSetText(const std::string& t);
 };
 
 class PictureBox : public Element
@@ -193,8 +193,8 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    QString Caption() const { return caption_; }
-    void setCaption(const QString& c);
+    std::string Caption() const { return caption_; }
+    void setCaption(const std::string& c);
 
     // Installs the one listener told of every write; returns the one it replaces, so that a
     // test can record writes and still pass them on to the view.
@@ -227,7 +227,7 @@ private:
     State& mutableState(int id) { return states_.at(std::size_t(id)); }
     void tell(int id, Property p, const State& before);
     std::array<State, kElementCount> states_;
-    QString caption_;
+    std::string caption_;
     Listener listener_;
 };
 

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: MIT
+#include "desktop/application.h"
+#include "desktop/formview.h"
+#include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
-#include "scene/formview.h"
 #include "scene/model.h"
-#include "scene/pictures.h"
-#include "scene/qtruntime.h"
-
-#include <QApplication>
 
 #ifdef TENT_FIRST_PAINT_HOOK
 #include "bench/desktop/firstpaint.h"
 #endif
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tent-lesson"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.tentlesson.TentLesson"));
-    QApplication::setWindowIcon(scene::Pictures::icon());
+    const auto app = scene::makeApplication(argv[0]);
 
     scene::Form form;
     scene::QtRuntime runtime;

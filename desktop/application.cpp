@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+#include "pictures.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace scene {
+
+namespace {
+
+// What the platform plugin said while the application was being made: kept back, so that
+// a failed start prints only the program's own line, and passed on when it succeeds.
+struct Held {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<Held>* held = nullptr;
+
+[[noreturn]] void noDisplay()
+{
+    const QByteArray x11 = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    QByteArray which = !wayland.isEmpty() ? "Wayland display \"" + wayland + "\""
+                       : !x11.isEmpty()   ? "display \"" + x11 + "\""
+                                          : QByteArray("display (DISPLAY is not set)");
+    std::fprintf(stderr,
+                 "tent-lesson: cannot open the %s; the lesson needs a desktop session to "
+                 "show its window.\n",
+                 which.constData());
+    // Straight out: Qt would abort after a fatal message, and nothing of the program has
+    // been made yet that needs an orderly end.
+    std::_Exit(1);
+}
+
+void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        noDisplay();
+    held->push_back({type, QByteArray(context.category), text});
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> makeApplication(const char* programPath)
+{
+    // QApplication keeps argc and argv for the life of the program.
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(programPath), nullptr};
+
+    std::vector<Held> messages;
+    held = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(holdBack);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    held = nullptr;
+    for (const Held& m : messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+
+    QApplication::setApplicationName(QStringLiteral("tent-lesson"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tentlesson.TentLesson"));
+    QApplication::setWindowIcon(Pictures::icon());
+    loadQtJapanese(*app);
+    return app;
+}
+
+bool loadQtJapanese(QCoreApplication& app)
+{
+    auto* qt = new QTranslator(&app);
+    if (!qt->load(QStringLiteral("qtbase_ja"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
+
+} // namespace scene

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "speedbox.h"
+
+#include "animation/speed.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+namespace scene {
+
+namespace {
+
+// The value the lesson reads from a text, which it takes in UTF-8.
+double valueOf(const QString& text) { return animation::numericValue(text.toStdString()); }
+
+} // namespace
+
+SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // No inline completion: a typed "1" must stay "1", not become "10".
+    setCompleter(nullptr);
+    // The wheel over the box changes the speed only once the box has the focus: a turn of
+    // the wheel on the way to another control must not change a running lesson.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int SpeedBox::entryForText() const
+{
+    const QString text = currentText();
+    const double value = valueOf(text);
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == text)
+            return i;
+    for (int i = 0; i < count(); ++i)
+        if (valueOf(itemText(i)) >= value)
+            return i;
+    return count() - 1;
+}
+
+int SpeedBox::entryBelow() const
+{
+    const QString text = currentText();
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == text)
+            return i + 1 < count() ? i + 1 : -1;
+    const double value = valueOf(text);
+    for (int i = 0; i < count(); ++i)
+        if (valueOf(itemText(i)) > value)
+            return i;
+    return -1;
+}
+
+int SpeedBox::entryAbove() const
+{
+    const QString text = currentText();
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == text)
+            return i - 1;
+    const double value = valueOf(text);
+    int above = -1;
+    for (int i = 0; i < count(); ++i)
+        if (valueOf(itemText(i)) < value)
+            above = i;
+    return above;
+}
+
+void SpeedBox::pick(int entry)
+{
+    if (entry < 0)
+        return;
+    // setCurrentIndex leaves the text alone when the entry is already the current one.
+    if (entry == currentIndex())
+        setEditText(itemText(entry));
+    else
+        setCurrentIndex(entry);
+    lineEdit()->selectAll();
+}
+
+void SpeedBox::showPopup()
+{
+    const int entry = entryForText();
+    QComboBox::showPopup();
+    // Only the highlight follows the text; the text changes when an entry is picked.
+    view()->setCurrentIndex(model()->index(entry, modelColumn(), rootModelIndex()));
+}
+
+void SpeedBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (plain) {
+            pick(entryBelow());
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+        if (plain) {
+            pick(entryAbove());
+            return;
+        }
+        break;
+    case Qt::Key_PageDown:
+        pick(count() - 1);
+        return;
+    case Qt::Key_PageUp:
+        pick(0);
+        return;
+    default:
+        break;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void SpeedBox::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    const int dy = event->angleDelta().y();
+    if (dy != 0)
+        pick(dy < 0 ? entryBelow() : entryAbove());
+    event->accept();
+}
+
+} // namespace scene
