@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The lesson's things as text: an element's name as the description gives it, a write as
+// one line, the file of an element's picture. For logs, tests and front ends alike.
+
+#include "model.h"
+
+#include <string>
+
+namespace scene {
+
+// "Command1", "Image3(0)"; "Form1" for kFormId.
+std::string nameOf(int element);
+
+// One write as "Image3(0).Left=9840", with the value the element holds after it.
+std::string describe(const Form& form, const Write& w);
+
+// The drawing an Image element shows, as a file of the pictures folder ("child-03.svg");
+// empty for an element without a picture.
+std::string pictureFile(int element);
+
+} // namespace scene
