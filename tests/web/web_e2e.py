@@ -385,12 +385,128 @@ def case_captions_fit(browser, url, case):
         page.close()
 
 
+def case_folder(browser, url, case):
+    """The folder edition, from a web server of the test's own on the loopback address:
+    the same lesson, its program, pictures and font loaded as files of the folder."""
+    import functools
+    import http.server
+    import threading
+    folder = os.path.join(os.path.dirname(url.split("://", 1)[1].split("?")[0]), "tent-lesson")
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        site = f"http://127.0.0.1:{server.server_address[1]}/index.html?writes"
+        page = launch(browser, site, case)
+        try:
+            page.save(fresh_scene(page), "served")
+            loaded = page.server.do("eval", js="performance.getEntriesByType('resource')"
+                                               ".map(e => e.name.split('/').pop())")
+            for wanted in ("tent-lesson.wasm", "child-00.svg", "title.svg"):
+                if wanted not in loaded:
+                    raise Failure(f"{wanted} was not loaded from the folder: {loaded}")
+            # The font is fetched only where IPAPGothic is not installed; it is there.
+            for path in ("fonts/tent-lesson-gothic.woff2", "fonts/LICENCE.txt"):
+                if not page.server.do("eval", js=f"fetch('{path}').then((r) => r.ok)"):
+                    raise Failure(f"the folder has no {path}")
+            e2e.quit(page)
+        finally:
+            page.close()
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def session_steps():
+    with open(os.path.join(HERE, "session.txt"), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line and not line.startswith("#"):
+                what, _, rest = line.partition(" ")
+                yield what, rest
+
+
+def play_session(page):
+    """Plays session.txt on the page as a teacher would: clicks and keys."""
+    boxes = {(i["name"] + (f"({i['index']})" if i["index"] >= 0 else "")): i
+             for i in page.server.do("eval", js="TentView.elements()")}
+    for what, rest in session_steps():
+        if what == "click":
+            info = boxes[rest]
+            b = info["box"]
+            if info["kind"] == "CheckBox":  # on the square, as on the desktop
+                page.click(b["left"] + 7, b["top"] + 9)
+            else:
+                page.click(b["left"] + b["width"] // 2, b["top"] + b["height"] // 2)
+        elif what == "type":
+            page.type_into(*e2e.SPEED_FIELD, rest)
+        if what in ("click", "type"):
+            # As a teacher's next click comes after the last one has shown its effect: the
+            # program has taken the input once the page's queue is empty again.
+            end = time.monotonic() + DEADLINE
+            while page.server.do("eval", js="TentView.pending()"):
+                if time.monotonic() > end:
+                    raise Failure(f"the lesson did not take the input of {what} {rest}")
+                time.sleep(0.01)
+        if what == "idle":
+            # The lesson waits again once the start button is live and nothing more has
+            # been written for a while (a step pause of the session is 10 ms at most).
+            end = time.monotonic() + DEADLINE
+            count = -1
+            while True:
+                time.sleep(0.3)
+                live = page.server.do("eval", js="!document.querySelector("
+                                                 "'[data-element=Command1]').disabled")
+                now = len(page.writes())
+                if live and now == count:
+                    break
+                count = now
+                if time.monotonic() > end:
+                    raise Failure("the session's run did not end")
+    end = time.monotonic() + 5
+    while page.server.do("eval", js="document.getElementById('ended').hidden"):
+        if time.monotonic() > end:
+            raise Failure("the session's 終了 did not end the lesson")
+        time.sleep(0.05)
+
+
+def case_same_writes(browser, url, case):
+    """One scripted session makes the same element writes, in the same order, in the web
+    edition and in the desktop edition."""
+    desktop = os.environ.get("TENT_SESSION_DESKTOP")
+    if not desktop:
+        raise Failure("TENT_SESSION_DESKTOP does not name the desktop's session player")
+    r = subprocess.run([desktop, os.path.join(HERE, "session.txt")], capture_output=True,
+                       text=True, timeout=300,
+                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if r.returncode != 0:
+        raise Failure(f"the desktop session failed ({r.returncode}): {r.stderr.strip()}")
+    on_desktop = r.stdout.splitlines()
+    page = launch(browser, url, case)
+    try:
+        play_session(page)
+        in_browser = page.writes()
+    finally:
+        page.close()
+    log(f"  {len(on_desktop)} writes on the desktop, {len(in_browser)} in the browser")
+    for k, (d, w) in enumerate(zip(on_desktop, in_browser)):
+        if d != w:
+            raise Failure(f"write {k + 1} differs: desktop {d!r}, browser {w!r}; before it: "
+                          + ", ".join(on_desktop[max(0, k - 3):k]))
+    if len(on_desktop) != len(in_browser):
+        longer = on_desktop if len(on_desktop) > len(in_browser) else in_browser
+        raise Failure(f"one edition wrote more: {longer[min(len(on_desktop), len(in_browser)):][:5]}")
+    if len(on_desktop) < 1000:
+        raise Failure(f"only {len(on_desktop)} writes: the session did not play its runs")
+
+
 SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts")}
 CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "full-screen": case_full_screen, "one-file": case_one_file,
-         "captions-fit": case_captions_fit}
+         "captions-fit": case_captions_fit, "folder": case_folder,
+         "same-writes": case_same_writes}
 
 
 def main():

@@ -340,6 +340,9 @@ var TentView = (() => {
       });
     },
 
+    // How much input the program has not taken yet.
+    pending() { return queue.length; },
+
     // The oldest input not yet taken, or null.
     take() { return queue.length ? queue.shift() : null; },
 
