@@ -111,6 +111,16 @@ class Page(xsession.App):
         got = self.server.do("eval", js="document.activeElement.value")
         if got != text:
             raise Failure(f"typed {text!r} but the speed box holds {got!r}")
+        self.wait_taken(f"typing {text!r}")
+
+    def wait_taken(self, what):
+        """Waits until the program has taken all the input queued so far: it takes input
+        only while it waits, so its handlers have then run up to their next wait."""
+        end = time.monotonic() + DEADLINE
+        while self.server.do("eval", js="TentView.pending()"):
+            if time.monotonic() > end:
+                raise Failure(f"the lesson did not take the input of {what}")
+            time.sleep(0.01)
 
     def writes(self):
         return self.server.do("writes")
@@ -153,9 +163,9 @@ def launch(browser, url, case):
     return page
 
 
-def press_quit(page):
+def press_quit(page, scale=1.0):
     x, y, w, h = BUTTONS["quit"]
-    page.click(x + w // 2, y + h // 2)
+    page.click(int((x + w / 2) * scale), int((y + h / 2) * scale))
     return time.monotonic()
 
 
@@ -440,14 +450,9 @@ def play_session(page):
                 page.click(b["left"] + b["width"] // 2, b["top"] + b["height"] // 2)
         elif what == "type":
             page.type_into(*e2e.SPEED_FIELD, rest)
-        if what in ("click", "type"):
-            # As a teacher's next click comes after the last one has shown its effect: the
-            # program has taken the input once the page's queue is empty again.
-            end = time.monotonic() + DEADLINE
-            while page.server.do("eval", js="TentView.pending()"):
-                if time.monotonic() > end:
-                    raise Failure(f"the lesson did not take the input of {what} {rest}")
-                time.sleep(0.01)
+        if what == "click":
+            # As a teacher's next click comes after the last one has shown its effect.
+            page.wait_taken(f"click {rest}")
         if what == "idle":
             # The lesson waits again once the start button is live and nothing more has
             # been written for a while (a step pause of the session is 10 ms at most).
