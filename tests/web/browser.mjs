@@ -8,7 +8,7 @@
 //   {"do": "click", "x": ..., "y": ...}     {"do": "press", "key": "Tab"}
 //   {"do": "type", "text": ...}             key by key
 //   {"do": "eval", "js": ...}               {"do": "writes"}  the writes logged so far
-//   {"do": "metrics"}                       {"do": "close"}
+//   {"do": "reload"}                        {"do": "metrics"}    {"do": "close"}
 // The browser is Debian's chromium, found on PATH or named by TENT_CHROMIUM.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -63,6 +63,14 @@ async function open({ url, width = 858, height = 441, scale = 1 }) {
   return { loadMs: Date.now() - t0 };
 }
 
+async function reload() {
+  writes = [];
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('lesson')?.style.visibility === '',
+                             { timeout: 30000 });
+  await page.evaluate(() => document.fonts.ready);
+}
+
 async function shot({ path: file }) {
   const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
   const rgb = Buffer.alloc(png.width * png.height * 3);
@@ -77,6 +85,7 @@ async function shot({ path: file }) {
 
 const commands = {
   open,
+  reload,
   shot,
   click: async ({ x, y, count = 1 }) => page.mouse.click(x, y, { count, delay: 10 }),
   press: async ({ key }) => page.keyboard.press(key),

@@ -332,6 +332,15 @@ def case_one_file(browser, url, case):
         if outside:
             raise Failure(f"the page loaded {outside}")
         e2e.quit(page)
+        page.save(page.shot(), "ended")
+        # A reload starts the lesson anew, on its title screen.
+        page.server.do("reload")
+        page.ended = False
+        page.save(page.wait_for("the title screen after a reload", judge(
+            {"scene box": "hidden", "start": "enabled", "quit": "enabled", "three": "hidden",
+             "five": "hidden"})), "reloaded")
+        if page.writes()[:1] != ["Form1.Caption=" + TITLE]:
+            raise Failure(f"the reloaded lesson began with {page.writes()[:1]}")
     finally:
         page.close()
 
