@@ -51,43 +51,61 @@ var TentView = (() => {
              height: Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) };
   }
 
-  // Graphical elements: one SVG group each, redrawn from the element's state.
-  function drawGraphical(g, info, s) {
-    g.replaceChildren();
-    g.style.display = s.visible ? '' : 'none';
+  // Graphical elements: one SVG shape each, made once and then kept up with the element's
+  // state, so that a step of a walk changes two attributes and nothing else.
+  function makeGraphical(info) {
     switch (info.kind) {
     case 'Image':
-      g.append(el('image', { x: s.left, y: s.top, width: info.box.width,
-                             height: info.box.height, preserveAspectRatio: 'none',
-                             href: TentPictures.url(info.picture) }, SVG));
-      break;
+      return el('image', { width: info.box.width, height: info.box.height,
+                           preserveAspectRatio: 'none', href: TentPictures.url(info.picture) },
+                SVG);
     case 'Label': {
+      const g = el('g', {}, SVG);
       const m = measureLabel(info);
-      const w = info.autoSize ? m.width : info.box.width;
-      const h = info.autoSize ? m.height : info.box.height;
-      g.append(el('rect', { x: s.left, y: s.top, width: w, height: h, fill: info.back }, SVG));
-      const t = el('text', { x: s.left, y: s.top + m.ascent, fill: info.fore || 'black',
+      g.append(el('rect', { width: info.autoSize ? m.width : info.box.width,
+                            height: info.autoSize ? m.height : info.box.height,
+                            fill: info.back }, SVG));
+      const t = el('text', { y: m.ascent, fill: info.fore || 'black',
                              'font-size': info.font.px, 'font-weight': info.font.weight }, SVG);
       t.textContent = info.text;
       g.append(t);
-      break;
+      return g;
     }
     case 'Shape': {
       // The largest circle that fits the box, its ring inside the box.
       const d = Math.min(info.box.width, info.box.height);
       const bw = info.borderWidth;
-      g.append(el('circle', { cx: s.left + info.box.width / 2, cy: s.top + info.box.height / 2,
-                              r: (d - bw) / 2, stroke: info.border, 'stroke-width': bw,
-                              fill: s.fillStyle === 0 ? info.fill : 'none' }, SVG));
-      break;
+      return el('circle', { r: (d - bw) / 2, stroke: info.border, 'stroke-width': bw }, SVG);
     }
+    case 'Line':
+      return el('line', { stroke: info.border, 'stroke-width': info.borderWidth,
+                          'stroke-linecap': 'square', 'shape-rendering': 'crispEdges' }, SVG);
+    }
+    return el('g', {}, SVG);
+  }
+
+  function drawGraphical(n, info, s) {
+    n.style.display = s.visible ? '' : 'none';
+    switch (info.kind) {
+    case 'Image':
+      n.setAttribute('x', s.left);
+      n.setAttribute('y', s.top);
+      break;
+    case 'Label':
+      n.setAttribute('transform', `translate(${s.left} ${s.top})`);
+      break;
+    case 'Shape':
+      n.setAttribute('cx', s.left + info.box.width / 2);
+      n.setAttribute('cy', s.top + info.box.height / 2);
+      n.setAttribute('fill', s.fillStyle === 0 ? info.fill : 'none');
+      break;
     case 'Line': {
       // Pixel centres: an odd width on whole pixels would smear over two rows.
       const c = info.borderWidth % 2 ? 0.5 : 0;
-      g.append(el('line', { x1: s.x1 + c, y1: s.y1 + c, x2: s.x2 + c, y2: s.y2 + c,
-                            stroke: info.border, 'stroke-width': info.borderWidth,
-                            'stroke-linecap': 'square', 'shape-rendering': 'crispEdges' },
-                  SVG));
+      n.setAttribute('x1', s.x1 + c);
+      n.setAttribute('y1', s.y1 + c);
+      n.setAttribute('x2', s.x2 + c);
+      n.setAttribute('y2', s.y2 + c);
       break;
     }
     }
@@ -270,10 +288,10 @@ var TentView = (() => {
 
       // Back to front within each container: later in the SVG is drawn over earlier.
       all.filter((i) => !i.windowed).sort((a, b) => b.stack - a.stack).forEach((info) => {
-        const g = el('g', {}, SVG);
-        layers[info.container].append(g);
-        nodes[info.id] = { info, node: g };
-        drawGraphical(g, info, lesson.stateOf(info.id));
+        const n = makeGraphical(info);
+        layers[info.container].append(n);
+        nodes[info.id] = { info, node: n };
+        drawGraphical(n, info, lesson.stateOf(info.id));
       });
       // Windowed elements lie above graphical ones; in DOM order they also take the focus
       // in the described order, and a later one lies over an earlier one where they meet.
@@ -302,6 +320,7 @@ var TentView = (() => {
     // Shows the window: the program calls this after Load, as the desktop shows its window.
     show(focusId) {
       root.style.visibility = '';
+      requestAnimationFrame(() => performance.mark('lesson-shown'));
       const n = nodes[focusId].node;
       (n.control_ || n).focus();
       fit();
@@ -321,9 +340,8 @@ var TentView = (() => {
 
     // Where a label is drawn, in its container's pixels: with AutoSize, its caption's size.
     labelBox(id) {
-      const r = nodes[id].node.querySelector('rect');
-      return { left: +r.getAttribute('x'), top: +r.getAttribute('y'),
-               width: +r.getAttribute('width'), height: +r.getAttribute('height') };
+      const r = nodes[id].node.querySelector('rect').getBBox();
+      return { width: r.width, height: r.height };
     },
 
     changed(id, property) {
