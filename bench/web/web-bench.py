@@ -10,8 +10,9 @@
 - the share of one core the page's main thread uses during a three-per-tent run at "10",
   from the DevTools performance metrics (TaskDuration over the run's wall time);
 - the share of pixels of the start scene that differ from the desktop edition's at 100 %
-  (the desktop's from BUILD_DIR/bench/web/tent-bench-desktop-scene, Qt's offscreen
-  platform): every differing pixel, and those that differ by more than 48 in a channel."""
+  (the desktop's drawn by BUILD_DIR/tests/web/session_desktop on Qt's offscreen platform;
+  BUILD_DIR is configured with -DTENT_WEB_BUILD, as ./bootstrap.sh test does): every
+  differing pixel, and those that differ by more than 48 in a channel."""
 
 import os
 import statistics
@@ -74,7 +75,10 @@ def cpu_share(browser, url):
 def pixel_difference(build, browser, url):
     tmp = tempfile.mkdtemp(prefix="tent-web-bench-")
     desktop_ppm = os.path.join(tmp, "desktop.ppm")
-    subprocess.run([os.path.join(build, "bench", "web", "tent-bench-desktop-scene"), desktop_ppm],
+    session = os.path.join(tmp, "start.txt")
+    with open(session, "w", encoding="utf-8") as f:
+        f.write(f"click Command1\nshot {desktop_ppm}\n")
+    subprocess.run([os.path.join(build, "tests", "web", "session_desktop"), session],
                    check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen",
                                         QT_SCALE_FACTOR="1"), capture_output=True)
     with open(desktop_ppm, "rb") as f:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Plays a session script (session.txt) on the desktop edition, with its real widgets on
 // Qt's offscreen platform, and prints every element write as the core words it, one line
-// each. The web edition's test compares these lines with the ones its page logs.
+// each. The web edition's test compares these lines with the ones its page logs. One more
+// action, `shot FILE`, saves the window as it is drawn (for the web edition's figures).
 
 #include "desktop/formview.h"
 #include "desktop/qtruntime.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -78,6 +80,11 @@ int main(int argc, char* argv[])
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, QString::fromStdString(rest));
+        } else if (what == "shot") {
+            QApplication::processEvents();
+            if (!view.grab().toImage().convertToFormat(QImage::Format_RGB888).save(
+                    QString::fromStdString(rest)))
+                return 1;
         } else {
             std::fprintf(stderr, "unknown action: %s\n", line.c_str());
             return 2;
