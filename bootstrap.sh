@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets a Debian 12 machine up for tent-lesson, builds it, then starts it or tests it.
+# SPDX-FileCopyrightText: The tent-lesson authors
+# Sets a Debian 12 machine up for tent-lesson, builds it, then starts it, tests it or
+# packages it.
 #   ./bootstrap.sh run    install what is missing, build, start the program
 #   ./bootstrap.sh web    install what is missing, build the web edition (build-web/):
 #                         build-web/tent-lesson.html and the folder build-web/tent-lesson/
@@ -12,28 +14,40 @@
 #                            UndefinedBehaviorSanitizer (build-asan/)
 #                         3. the speed box's reader under libFuzzer (build-fuzz/), for
 #                            TENT_FUZZ_SECONDS seconds (60 unless set)
+#   ./bootstrap.sh package [DIR]
+#                         install what is missing, then build the program alone with
+#                         Debian's hardening flags (in DIR, build-deb/ unless given) and
+#                         make the Debian package DIR/tent-lesson_VERSION_ARCH.deb
 # Needs no display: the end-to-end tests start X servers of their own.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
-case "$mode" in run | test | web) ;; *) echo "usage: $0 run|test|web" >&2; exit 2 ;; esac
+case "$mode" in
+    run | test | web | package) ;;
+    *) echo "usage: $0 run|test|web|package [DIR]" >&2; exit 2 ;;
+esac
 
-# What building and running needs (fast_float reads the speed box's number); the tests need
-# the X server, its tools and clang too.
-packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
+# What building and running needs: fast_float reads the speed box's number; Qt's own
+# Japanese strings are in qt6-translations-l10n.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
           libgl-dev fonts-ipafont-gothic libfast-float-dev)
+# Packaging: dpkg-buildflags and dpkg-shlibdeps (dpkg-dev), and `file`, by which CPack
+# finds the program for dpkg-shlibdeps.
+[ "$mode" = run ] || packages+=(dpkg-dev file)
 if [ "$mode" = test ]; then
-    # End-to-end: Xvfb, xdotool, xwininfo, ImageMagick's import, xclip to read typed text
-    # back, Python for the driver, libX11 and libXtst (reached from Python) for the close
-    # request and timed clicks. Sanitizers and fuzzing: clang and its runtime libraries; the
-    # core is also built against libc++, the standard library of macOS.
+    # End-to-end: Xvfb, xdotool, xwininfo and xprop, ImageMagick's import, xclip to read
+    # typed text back, Python for the driver, libX11 and libXtst (reached from Python) for
+    # the close request and timed clicks. Sanitizers and fuzzing: clang and its runtime
+    # libraries; the core is also built against libc++, the standard library of macOS. The
+    # installed files: the freedesktop validators, lintian, and man to render the manual
+    # pages.
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
                clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
-               desktop-file-utils appstream dpkg-dev file)
+               desktop-file-utils appstream lintian man-db)
 fi
 
-if [ "$mode" != run ]; then
+if [ "$mode" = test ] || [ "$mode" = web ]; then
     # The web edition: Debian's emscripten, and fontTools to cut the page's font from
     # IPAPGothic. Its tests drive Debian's chromium with puppeteer-core from npm.
     # The desktop's packages are not needed for the web edition alone.
@@ -50,6 +64,11 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+if [ ${#missing[@]} -gt 0 ] && [ -n "${TENT_NO_INSTALL:-}" ]; then
+    # A test that runs this script must not install anything: it is skipped instead.
+    echo "SKIPPED: not installed: ${missing[*]}"
+    exit 77
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -61,8 +80,30 @@ fi
 jobs=$(nproc)
 stage() { printf '\n==== %s ====\n' "$*"; }
 
+if [ "$mode" = package ]; then
+    dir=${2:-build-deb}
+    # Built as Debian builds its packages: the flags of dpkg-buildflags with every hardening
+    # feature (stack protector, fortify, relro and bind-now; GCC makes PIE by default), no
+    # build type of CMake's own on top, and nothing but the program and what it installs.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+    ldflags=$(dpkg-buildflags --get LDFLAGS)
+    stage "Package build ($dir)"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+        -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$cxxflags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
+    cmake --build "$dir" -j "$jobs"
+    stage "Debian package"
+    rm -f "$dir"/tent-lesson_*.deb
+    (cd "$dir" && cpack -G DEB)
+    deb=$(ls "$dir"/tent-lesson_*.deb)
+    case $deb in /*) ;; *) deb=./$deb ;; esac
+    printf '\nInstall it with:\n    sudo apt install %s\n' "$deb"
+    exit 0
+fi
+
 web_tests=()
-if [ "$mode" != run ]; then
+if [ "$mode" = test ] || [ "$mode" = web ]; then
     stage "Web edition build (emscripten)"
     # emcc's JS optimiser loads acorn from Debian's node modules, which a node of another
     # origin does not search; and emcc's own scripts want Debian's python3.

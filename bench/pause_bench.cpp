@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Real step pauses in the Qt event loop: how far past its length each one ends, and how
 // much processor time it takes. Prints figures; asserts nothing.
 
@@ -18,7 +19,7 @@ int main(int argc, char* argv[])
     scene::QtRuntime runtime;
     std::printf("%8s %6s %16s %16s %16s\n", "pause", "runs", "mean overshoot", "worst overshoot",
                 "CPU per pause");
-    for (const auto [ms, runs] : {std::pair{10, 100}, std::pair{100, 20}, std::pair{1000, 3}}) {
+    for (const auto& [ms, runs] : {std::pair{10, 100}, std::pair{100, 20}, std::pair{1000, 3}}) {
         double sum = 0, worst = -1e9;
         const std::clock_t cpu0 = std::clock();
         for (int i = 0; i < runs; ++i) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 // The desktop program's Qt application: the one place where the program meets the system it

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #include "formview.h"
 
 #include "speedbox.h"
@@ -221,6 +222,10 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
         return kElements[std::size_t(id)].picture == Picture::Title;
     });
     pictures_.prefetch(images, zoom_, devicePixelRatioF());
+    pictures_.ready = [this] {
+        update();
+        sceneBox_->update();
+    };
 
     buildWidgets();
     applyLayout();
@@ -517,6 +522,31 @@ bool FormView::focusIsParked() const
 
 void FormView::repaint(int id, const State& before)
 {
+    // A walk writes Left, then Top, then pauses: the element is drawn anew once, from where
+    // it was last shown to where it stands when the pause lets events run, not at the
+    // halfway place between the two writes.
+    std::optional<State>& shown = shownAs_[std::size_t(id)];
+    if (shown)
+        return;
+    shown = before;
+    pending_.push_back(id);
+    if (pending_.size() == 1)
+        QMetaObject::invokeMethod(
+            this, [this] { repaintPending(); }, Qt::QueuedConnection);
+}
+
+void FormView::repaintPending()
+{
+    for (int id : pending_) {
+        std::optional<State>& shown = shownAs_[std::size_t(id)];
+        repaintMoved(id, *shown);
+        shown.reset();
+    }
+    pending_.clear();
+}
+
+void FormView::repaintMoved(int id, const State& before)
+{
     // Only the old and the new place of the element are drawn again, not the whole scene.
     const Container container = kElements[std::size_t(id)].container;
     QWidget* c = containerWidget(container);
@@ -524,7 +554,7 @@ void FormView::repaint(int id, const State& before)
     const State& now = form_.state(id);
     if (now.visible == before.visible && now.left == before.left && now.top == before.top &&
         now.x2 == before.x2 && now.y2 == before.y2 && now.fillStyle == before.fillStyle)
-        return; // a write of the value it already had
+        return; // back where it was shown, or a write of the value it already had
     // At a fractional display scale (125 %, 150 % …) a box's edge falls inside a device
     // pixel that the drawing touches but the box rounded to device pixels may leave out;
     // one more pixel around it takes in every device pixel touched.
@@ -565,9 +595,19 @@ void FormView::drawElement(QPainter& p, int id)
         p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext(s.text));
         break;
     }
-    case Kind::Image:
-        p.drawImage(r.topLeft(), pictures_.image(id, zoom_, devicePixelRatioF()));
+    case Kind::Image: {
+        const QImage& img = pictures_.imageForPaint(id, zoom_, devicePixelRatioF());
+        if (img.deviceIndependentSize() == QSizeF(r.size())) {
+            p.drawImage(r.topLeft(), img);
+        } else {
+            // The picture of the zoom before, until the worker has drawn this zoom's.
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(r), img);
+            p.restore();
+        }
         break;
+    }
     case Kind::Shape: {
         // The ring lies inside the box: the pen runs half its width in from the edge.
         const qreal bw = e.borderWidth * zoom_;

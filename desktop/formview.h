@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 // The Qt view of the element model: real widgets for the windowed kinds, and one paint pass
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCloseEvent;
@@ -56,6 +58,9 @@ public:
     // Where a graphical element of a container is drawn, in that container's pixels.
     QRect box(int id) const { return boxOf(id, form_.state(id)); }
 
+    // The pictures the view paints, drawn or being drawn.
+    const Pictures& pictures() const { return pictures_; }
+
     // Painting of a container's graphical elements that meet `area`, back to front.
     void paintContainer(QPainter& p, Container c, const QRect& area);
 
@@ -71,6 +76,8 @@ private:
     void applyLayout();
     void follow(const Write& w);
     void repaint(int id, const State& before);
+    void repaintPending();
+    void repaintMoved(int id, const State& before);
     QWidget* containerWidget(Container c) const;
     QRect boxOf(int id, const State& s) const;
     QFont fontOf(const ElementInfo& e) const;
@@ -90,6 +97,9 @@ private:
     QMetaObject::Connection followFocus_;
     QWidget* sceneBox_ = nullptr;
     std::array<QWidget*, kElementCount> widgets_{};
+    // Elements written since they were last drawn, and the state they were drawn in.
+    std::vector<int> pending_;
+    std::array<std::optional<State>, kElementCount> shownAs_{};
     // The pixel size of each AutoSize label's caption in its font, at the current zoom.
     std::array<QSize, kElementCount> labelSize_{};
     std::array<QFont, kElementCount> fonts_{};

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #include "desktop/application.h"
 #include "desktop/formview.h"
 #include "desktop/qtruntime.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #include "pictures.h"
 
 #include "scene/naming.h"
@@ -8,7 +9,12 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace scene {
 
@@ -93,39 +99,130 @@ int Pictures::drawing(int id)
     return e.picture == Picture::Child ? int(Picture::Child) + e.index : int(e.picture);
 }
 
+Pictures::Pictures() : wanted_(std::make_shared<std::atomic<double>>(1.0))
+{
+    // Two at most: the title, the largest drawing, need not hold up the children, and the
+    // window stays the GUI thread's.
+    workers_.setMaxThreadCount(2);
+}
+
 Pictures::~Pictures()
 {
-    for (std::thread& t : workers_)
-        t.join();
+    workers_.clear();
+    workers_.waitForDone();
+}
+
+void Pictures::schedule(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted)
+{
+    for (const auto& job : jobs) {
+        // Named copies: clang 14 cannot capture a structured binding.
+        const int id = job.first;
+        const Key key = job.second;
+        auto promise = std::make_shared<std::promise<QImage>>();
+        cache_[key] = promise->get_future().share();
+        const qreal scale = std::get<1>(key), dpr = std::get<2>(key);
+        // Painting on a QImage and reading the drawings needs no GUI thread.
+        workers_.start([this, id, key, scale, dpr, promise, onlyIfWanted, wanted = wanted_] {
+            if (onlyIfWanted && wanted->load() != scale)
+                promise->set_value(QImage());
+            else
+                promise->set_value(render(id, scale, dpr));
+            QMetaObject::invokeMethod(
+                &home_, [this, key] { drawn(key); }, Qt::QueuedConnection);
+        });
+    }
 }
 
 void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
 {
-    std::vector<std::pair<int, std::promise<QImage>>> jobs;
+    wanted_->store(scale);
+    std::vector<std::pair<int, Key>> jobs;
     for (int id : ids) {
-        auto [it, added] = cache_.try_emplace({drawing(id), scale, dpr});
-        if (!added)
-            continue;
-        std::promise<QImage> promise;
-        it->second = promise.get_future().share();
-        jobs.emplace_back(id, std::move(promise));
+        const Key key{drawing(id), scale, dpr};
+        if (cache_.count(key) == 0 &&
+            std::none_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.second == key; }))
+            jobs.emplace_back(id, key);
     }
-    // Painting on a QImage and reading the drawings needs no GUI thread.
-    workers_.emplace_back([jobs = std::move(jobs), scale, dpr]() mutable {
-        for (auto& [id, promise] : jobs)
-            promise.set_value(render(id, scale, dpr));
-    });
+    schedule(jobs, false);
+}
+
+void Pictures::drawn(const Key& key)
+{
+    const auto it = cache_.find(key);
+    if (it == cache_.end())
+        return;
+    if (it->second.get().isNull()) { // skipped: that zoom was left before it was drawn
+        cache_.erase(it);
+        return;
+    }
+    const int drawingOf = std::get<0>(key);
+    if (wanted_->load() == std::get<1>(key)) {
+        // The pictures of this drawing at other sizes are no longer painted.
+        for (auto other = cache_.begin(); other != cache_.end();) {
+            const bool same = std::get<0>(other->first) == drawingOf && other->first != key;
+            const bool done =
+                other->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            other = same && done ? cache_.erase(other) : std::next(other);
+        }
+#ifdef __GLIBC__
+        // The workers' images were allocated in the workers' own arenas; hand the freed
+        // pages back, or the memory of every zoom visited would stay with the process.
+        malloc_trim(0);
+#endif
+    }
+    const auto awaited = std::find(awaited_.begin(), awaited_.end(), key);
+    if (awaited != awaited_.end()) {
+        awaited_.erase(awaited);
+        if (ready)
+            ready();
+    }
 }
 
 const QImage& Pictures::image(int id, qreal scale, qreal dpr)
 {
     auto [it, added] = cache_.try_emplace({drawing(id), scale, dpr});
-    if (added) {
+    if (added || it->second.get().isNull()) {
         std::promise<QImage> now;
         now.set_value(render(id, scale, dpr));
         it->second = now.get_future().share();
     }
     return it->second.get();
+}
+
+const QImage& Pictures::imageForPaint(int id, qreal scale, qreal dpr)
+{
+    wanted_->store(scale);
+    const Key key{drawing(id), scale, dpr};
+    auto it = cache_.find(key);
+    const auto isReady = [](const std::shared_future<QImage>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    if (it != cache_.end() && isReady(it->second)) {
+        if (!it->second.get().isNull())
+            return it->second.get();
+        cache_.erase(it);
+        it = cache_.end();
+    }
+    // The nearest size of the same drawing already drawn, to be shown scaled meanwhile.
+    const QImage* nearest = nullptr;
+    qreal distance = 0;
+    for (const auto& [k, f] : cache_) {
+        if (std::get<0>(k) != std::get<0>(key) || std::get<2>(k) != dpr || !isReady(f) ||
+            f.get().isNull())
+            continue;
+        const qreal d = std::abs(std::log(std::get<1>(k) / scale));
+        if (!nearest || d < distance) {
+            nearest = &f.get();
+            distance = d;
+        }
+    }
+    if (!nearest) // nothing to show meanwhile: the first paint waits for its pictures
+        return it != cache_.end() ? it->second.get() : image(id, scale, dpr);
+    if (it == cache_.end())
+        schedule({{id, key}}, true);
+    if (std::find(awaited_.begin(), awaited_.end(), key) == awaited_.end())
+        awaited_.push_back(key);
+    return *nearest;
 }
 
 } // namespace scene

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 #include "scene/description.h"
@@ -6,10 +7,12 @@
 #include <QIcon>
 #include <QImage>
 #include <QString>
+#include <QThreadPool>
 
+#include <atomic>
+#include <functional>
 #include <future>
 #include <map>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -17,10 +20,12 @@ namespace scene {
 
 // The pictures of the Image elements, drawn from their vector sources. Each is rendered
 // once for a given size and device pixel ratio and kept, so painting only copies pixels.
+// Only the pictures of the zoom being shown are kept: when a zoom's picture of a drawing
+// is ready, that drawing's pictures at other sizes are dropped.
 class Pictures
 {
 public:
-    Pictures() = default;
+    Pictures();
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
     ~Pictures();
@@ -33,6 +38,17 @@ public:
     // pixel ratio `dpr`: drawn at scale × dpr real pixels, with that device pixel ratio.
     // Waits for the worker if it is still drawing that picture.
     const QImage& image(int id, qreal scale, qreal dpr);
+
+    // What to paint for element `id` now, without waiting: its picture at `scale` if it is
+    // drawn; otherwise a picture of the same drawing at another size, to be shown scaled,
+    // while the worker draws the right one (and `ready` is then called on the thread that
+    // made this object). Only with nothing drawn yet does it wait, as image() does.
+    const QImage& imageForPaint(int id, qreal scale, qreal dpr);
+    // Told, on the owner's thread, each time the worker has drawn a picture for painting.
+    std::function<void()> ready;
+
+    // How many pictures are held, drawn or being drawn.
+    std::size_t held() const { return cache_.size(); }
 
     // The resource path of an element's drawing; the three small tents share one drawing,
     // as do the three large ones.
@@ -47,8 +63,17 @@ private:
     // that painting looks a picture up cheaply: the title, a tent size, or a child.
     static int drawing(int id);
     using Key = std::tuple<int, qreal, qreal>; // drawing, scale, pixel ratio
+    void schedule(const std::vector<std::pair<int, Key>>& jobs, bool tell);
+    void drawn(const Key& key);
     std::map<Key, std::shared_future<QImage>> cache_;
-    std::vector<std::thread> workers_;
+    // The size being shown: a worker skips a picture of any other, which a teacher's quick
+    // Ctrl+= Ctrl+= left behind.
+    std::shared_ptr<std::atomic<double>> wanted_;
+    QThreadPool workers_;
+    // Lives on the owner's thread, where `ready` and the dropping of old pictures happen.
+    QObject home_;
+    // Pictures painted scaled while the right one was being drawn.
+    std::vector<Key> awaited_;
 };
 
 } // namespace scene

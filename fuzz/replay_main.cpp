@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Runs the speed-box fuzz target over given files and folders, once each: the seed corpus
 // as a plain test, in builds without libFuzzer.
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Fuzzes the speed box's reading: whatever the text, the program's delay must equal the one
 // a second, plain reading of the same text gives, and reading must neither crash nor touch
 // memory it does not own. The plain reading strips the blanks, takes the longest leading

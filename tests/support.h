@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 // Fixtures shared by the tests: a runtime with a scripted clock, and a recorder of every
 // element write in the form "Image3(0).Left=9840".
 
+#include "desktop/formview.h"
 #include "lesson/lesson.h"
 #include "scene/model.h"
 #include "scene/runtime.h"
@@ -51,6 +53,20 @@ struct ScriptedLesson {
     ScriptedRuntime runtime;
     lesson::Lesson handlers{form, runtime};
     ScriptedLesson() { form.Load(); }
+};
+
+// The same shown in the real window, on the offscreen platform.
+struct ScriptedWindow {
+    scene::Form form;
+    ScriptedRuntime runtime;
+    lesson::Lesson lesson{form, runtime};
+    scene::FormView view{form};
+    ScriptedWindow()
+    {
+        form.Load();
+        view.show();
+    }
+    QWidget* widget(const scene::Element& e) const { return view.widget(e.id()); }
 };
 
 QString nameOf(int element);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The speed box's reading, the step pause on a scripted clock, and the walk of one child.
 
 #include "animation/pause.h"

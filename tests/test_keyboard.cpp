@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The window as a classroom meets it with the keyboard alone (or a presenter remote): where
 // the focus goes during and after a run, Enter and Escape, a focus ring that shows on a
 // projector, and what assistive technology is told.
@@ -21,17 +22,7 @@ using namespace scene;
 
 namespace {
 
-struct Program {
-    Form form;
-    testing::ScriptedRuntime runtime;
-    lesson::Lesson lesson{form, runtime};
-    FormView view{form};
-    Program()
-    {
-        form.Load();
-        view.show();
-    }
-    QWidget* widget(const Element& e) const { return view.widget(e.id()); }
+struct Program : testing::ScriptedWindow {
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget(), k, m);

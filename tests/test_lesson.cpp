@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The start button's first press and the restarts after runs, and the number-line toggles
 // of both groups, checked through the model and on a few pixels of the grabbed scene.
 

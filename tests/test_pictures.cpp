@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The pictures: each drawn at its exact size with its ground, the shared tent drawings
 // alike, the eighteen children all different, and real detail at twice the scale.
 
@@ -104,6 +105,36 @@ private slots:
         QImage plain = sharp;
         plain.setDevicePixelRatio(1.0);
         QVERIFY(plain != doubled);
+    }
+
+    // A zoom step paints at once: the picture of the size before, to be shown scaled,
+    // while the worker draws the new size; then the new one alone is kept.
+    void aNewSizeIsShownScaledUntilTheWorkerHasDrawnIt()
+    {
+        Pictures pictures;
+        int ready = 0;
+        pictures.ready = [&] { ++ready; };
+        const int title = id("Image1", -1);
+        QCOMPARE(pictures.image(title, 1.0, 1.0).size(), ownSize(title));
+        QCOMPARE(pictures.imageForPaint(title, 3.0, 1.0).size(), ownSize(title));
+        QTRY_COMPARE(ready, 1);
+        QCOMPARE(pictures.imageForPaint(title, 3.0, 1.0).size(), ownSize(title) * 3);
+        QCOMPARE(pictures.held(), std::size_t(1));
+
+        // Two quick steps: whichever the worker drew of the first, the second is what stays.
+        QCOMPARE(pictures.imageForPaint(title, 1.25, 1.0).size(), ownSize(title) * 3);
+        pictures.imageForPaint(title, 1.5, 1.0);
+        QTRY_COMPARE(pictures.imageForPaint(title, 1.5, 1.0).size(), ownSize(title) * 1.5);
+        QTRY_COMPARE(pictures.held(), std::size_t(1));
+        QCOMPARE(pictures.imageForPaint(title, 1.5, 1.0), pictures.image(title, 1.5, 1.0));
+    }
+
+    // With nothing drawn yet there is nothing to show meanwhile: the first paint waits.
+    void theFirstPaintGetsTheRightSize()
+    {
+        Pictures pictures;
+        const int child = id("Image3", 4);
+        QCOMPARE(pictures.imageForPaint(child, 2.0, 1.0).size(), ownSize(child) * 2);
     }
 };
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The two runs, recorded write by write on a scripted clock and checked child by child, and
 // one three-per-tent run in the real event loop, checked on the grabbed window.
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The scene description's invariants that the lesson relies on, and the element model's
 // rules for writes and for the nested Click of a check box.
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The speed box in the real widget, typed into key by key: its text is exactly what the
 // teacher typed or picked, the keys, the drop-down and the wheel step from the text shown,
 // and every list entry shows whole.
@@ -19,17 +20,8 @@ using namespace scene;
 
 namespace {
 
-struct Program {
-    Form form;
-    testing::ScriptedRuntime runtime;
-    lesson::Lesson lesson{form, runtime};
-    FormView view{form};
-    Program()
-    {
-        form.Load();
-        view.show();
-    }
-    SpeedBox* box() const { return static_cast<SpeedBox*>(view.widget(form.Combo1.id())); }
+struct Program : testing::ScriptedWindow {
+    SpeedBox* box() const { return static_cast<SpeedBox*>(widget(form.Combo1)); }
 };
 
 // Where the keys of the script go: the open drop-down, or the widget with the focus.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The real window on the offscreen platform: the title screen as the teacher first sees
 // it, the focus order, and the end of the program by the quit button and the close button,
 // also in the middle of a run.
 
+#include "animation/walk.h"
 #include "desktop/formview.h"
 #include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
@@ -153,6 +155,60 @@ private slots:
         QCOMPARE(rec.writes.size(), writesAtEnd);
         QCOMPARE(rec.writes.last(), "Image3(0).Top=251");
         QCOMPARE(p.form.Shape1[0].FillStyle(), 1);
+    }
+
+    // A walk pass writes Left, then Top, then pauses: the scene box is painted once per pass,
+    // over the child's old and new places only, never the halfway place between the writes.
+    void eachWalkPassRepaintsTheOldAndTheNewPlaceOnce()
+    {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.view));
+        p.form.Command1.click();
+        QWidget* scene = p.widget(p.form.gamen);
+        QTRY_VERIFY(scene->isVisible());
+        QApplication::processEvents();
+
+        struct Painted : QObject {
+            QList<QRegion> regions;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    regions << static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        } painted;
+        QList<QRegion> expected;
+        QRect shown = p.view.box(p.form.Image3[0].id());
+        scene->installEventFilter(&painted);
+        int passes = 0;
+        // Each step pause lets the real event loop run, as the program's pause does.
+        struct PassRuntime final : scene::Runtime {
+            std::function<void()> pass;
+            std::uint32_t t = 0;
+            std::uint32_t tickCount() override { return t; }
+            void processEvents(std::uint32_t wait) override
+            {
+                t += wait;
+                pass();
+            }
+            void end() override {}
+            bool ending() const override { return false; }
+        } runtime;
+        runtime.pass = [&] {
+            const QRect now = p.view.box(p.form.Image3[0].id());
+            expected << QRegion(shown).united(now);
+            shown = now;
+            ++passes;
+            // Long enough for the window system's next frame, as a step pause is.
+            QTest::qWait(40);
+        };
+        QVERIFY(animation::Walk(p.form, runtime, 0, p.form.Shape1[0].Left(), p.form.Shape1[0].Top(),
+                                350, animation::Rule::Drift, animation::Delay::Fixed10,
+                                animation::Ending::HideOnly));
+        scene->removeEventFilter(&painted);
+        QCOMPARE(passes, 11);
+        QCOMPARE(painted.regions.size(), 11);
+        QCOMPARE(painted.regions, expected);
     }
 };
 

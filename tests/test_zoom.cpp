@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The projector zoom: the whole window scales together, the lesson does not notice.
 
 #include "desktop/formview.h"
@@ -109,6 +110,33 @@ private slots:
         QCOMPARE(zooms, (QList<qreal>{2.5, 1.0}));
         QCOMPARE(zoomed.size(), atOne.size());
         QCOMPARE(zoomed, atOne);
+    }
+
+    // The picture cache holds one zoom's pictures: after 100 % → 300 % → 100 % as many as at
+    // the start, and the title at 300 % is the crisp drawing, not the 100 % one stretched.
+    void zoomingKeepsOneSizeOfEachPicture()
+    {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.view));
+        const int title = p.form.Image1.id();
+        // The start draws every picture once: the title, two tents, eighteen children.
+        QTRY_COMPARE(p.view.pictures().held(), std::size_t(21));
+        for (int i = 0; i < 6; ++i)
+            p.key(Qt::CTRL | Qt::Key_Equal);
+        QCOMPARE(p.view.zoom(), 3.0);
+        const QImage atOnce = p.view.grab().toImage();
+        const QRect r = p.view.box(title);
+        QVERIFY(atOnce.pixelColor(r.center()) != QColor(0, 128, 0)); // the title is there
+        QTRY_COMPARE(p.view.pictures().held(), std::size_t(21));
+        const QImage sharp = p.view.grab().toImage().copy(r);
+        Pictures fresh;
+        QCOMPARE(sharp, fresh.image(title, 3.0, 1.0).convertToFormat(sharp.format()));
+
+        p.key(Qt::CTRL | Qt::Key_0);
+        p.view.grab();
+        QTRY_COMPARE(p.view.pictures().held(), std::size_t(21));
+        QCOMPARE(p.view.grab().toImage().copy(p.view.box(title)),
+                 fresh.image(title, 1.0, 1.0).convertToFormat(sharp.format()));
     }
 };
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Renders an SVG drawing to a square PNG of a given size, for the program's icon at the
 // fixed sizes of the hicolor theme. Used at build time:
 //   tent-render-icon SOURCE.svg SIZE OUTPUT.png

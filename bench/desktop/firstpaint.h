@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 // For the launch benchmark: with TENT_BENCH_FIRST_PAINT set in the environment, a window

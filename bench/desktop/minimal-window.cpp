@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The smallest Qt Widgets program with the lesson's window: an empty widget of the same
 // fixed 858 × 441 pixels. The launch benchmark compares tent-lesson with it.
 #include "bench/desktop/firstpaint.h"

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// How much of the scene one walk repaints. Shows the window on the offscreen platform,
-// leaves the title screen, then walks the first child into its berth as the three-per-tent
-// run does, summing the areas of the paint events the scene box receives.
-//   tent-bench-repaint     prints paint events, passes and pixels repainted per pass
+// SPDX-FileCopyrightText: The tent-lesson authors
+// How much of the scene one walk repaints, and what a walk pass costs. Shows the window on
+// the offscreen platform at ZOOM (1 = 100 %), leaves the title screen, then walks the first
+// child into its berth as the three-per-tent run does, WALKS times, summing the areas of
+// the paint events the scene box receives and the processor time of the whole program.
+//   tent-bench-repaint [ZOOM [WALKS]]   prints paint events, passes, pixels and CPU per pass
 #include "animation/walk.h"
 #include "desktop/formview.h"
 #include "desktop/qtruntime.h"
@@ -13,7 +15,10 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -58,14 +63,17 @@ int main(int argc, char* argv[])
     scene::QtRuntime runtime;
     lesson::Lesson lesson(form, runtime);
     scene::FormView view(form);
+    const double zoom = argc > 1 ? std::atof(argv[1]) : 1.0;
+    const int walks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     form.Load();
+    view.setZoom(zoom);
     view.show();
     settle(200);
     form.Command1.click(); // スタート: the scene box appears with the children
     settle(200);
 
-    // Counts the walk's passes: each writes the child's Left once; the restore after the
-    // last pass writes it once more.
+    // Counts the walks' passes: each writes the child's Left once; the restore after a
+    // walk's last pass writes it once more.
     int leftWrites = 0;
     scene::Listener passOn;
     passOn = form.setListener([&](const scene::Write& w) {
@@ -77,9 +85,18 @@ int main(int argc, char* argv[])
     PaintArea area;
     QWidget* sceneBox = view.widget(form.gamen.id());
     sceneBox->installEventFilter(&area);
-    const bool walked = animation::Walk(
-        form, runtime, 0, form.Shape1[0].Left(), form.Shape1[0].Top(), 350, animation::Rule::Drift,
-        animation::Delay::SpeedBox, animation::Ending::RestoreAndHide);
+    // Process time, every thread's: whatever a pass costs, wherever it is spent. The pauses
+    // between passes sleep, so they add little.
+    const std::clock_t cpu0 = std::clock();
+    bool walked = true;
+    for (int i = 0; i < walks && walked; ++i) {
+        form.Image3[0].setVisible(true);
+        walked = animation::Walk(form, runtime, 0, form.Shape1[0].Left(), form.Shape1[0].Top(), 350,
+                                 animation::Rule::Drift, animation::Delay::SpeedBox,
+                                 animation::Ending::RestoreAndHide);
+    }
+    QCoreApplication::processEvents(); // the last pass's paint
+    const std::clock_t cpu1 = std::clock();
     settle(200);
     sceneBox->removeEventFilter(&area);
     form.setListener(passOn);
@@ -88,13 +105,14 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const int passes = leftWrites - 1;
+    const int passes = leftWrites - walks;
     const long long whole = (long long)area.width * area.height;
     const double perPass = double(area.pixels) / passes;
     std::printf("scene box %dx%d = %lld pixels\n", area.width, area.height, whole);
-    std::printf("one walk: %d passes, %d paint events, %lld pixels repainted\n", passes,
-                area.events, area.pixels);
+    std::printf("zoom %.0f %%, %d walks: %d passes, %d paint events, %lld pixels repainted\n",
+                100 * zoom, walks, passes, area.events, area.pixels);
     std::printf("repainted per pass: %.0f pixels = %.2f%% of the scene\n", perPass,
                 100.0 * perPass / double(whole));
+    std::printf("CPU per pass: %.3f ms\n", 1000.0 * double(cpu1 - cpu0) / CLOCKS_PER_SEC / passes);
     return 0;
 }

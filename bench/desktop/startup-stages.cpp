@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Where tent-lesson's start-up time goes: builds the window as the program's main does and
 // prints the time each stage ends, in milliseconds since the process was started (the
 // launcher passes its clock in TENT_BENCH_T0, microseconds since the epoch; without it,

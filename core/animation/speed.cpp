@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #include "speed.h"
 
 #include <fast_float/fast_float.h>

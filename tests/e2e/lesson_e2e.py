@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 """End-to-end cases of tent-lesson: the built program under Xvfb, driven with xdotool,
 judged by pixel probes of window screenshots.
 
@@ -503,16 +504,21 @@ def stepped_from(before):
         "the scene has not changed"]
 
 
+def start_slow_run(app):
+    """Starts a three-per-tent run at "100" from a fresh scene; returns once the first child
+    has stepped out of the crowd and is in a one-second step pause."""
+    fresh_scene(app)
+    set_speed(app, "100")
+    before = app.shot()
+    press(app, "three")
+    return app.wait_for("first step", stepped_from(before))
+
+
 def quit_mid_walk(how):
     def case(server, program, case_name):
         app = launch(server, program, case_name)
         try:
-            fresh_scene(app)
-            set_speed(app, "100")
-            before = app.shot()
-            press(app, "three")
-            # The first child has stepped out of the crowd: it is now in a one-second pause.
-            moved = app.wait_for("first step", stepped_from(before))
+            moved = start_slow_run(app)
             app.save(moved, "in-step-pause")
             if how == "button":
                 took = quit(app)
@@ -589,11 +595,7 @@ def case_bad_speeds(server, program, case):
     for name, text, next_ in BAD_SPEEDS:
         app = launch(server, program, f"{case}-{name.replace(' ', '-')}")
         try:
-            fresh_scene(app)
-            set_speed(app, "100")
-            before = app.shot()
-            press(app, "three")
-            app.wait_for("first step", stepped_from(before))
+            start_slow_run(app)
             set_speed(app, text)
             final = {**scene(**RUNS["three"]["after"]),
                      **controls("enabled", "disabled", IDLE_CHECKS)}
@@ -668,11 +670,7 @@ def case_keys_during_run(server, program, case):
     it was: the run's button gives the focus to the scene box, which takes no keys."""
     app = launch(server, program, case)
     try:
-        fresh_scene(app)
-        set_speed(app, "100")
-        before = app.shot()
-        press(app, "three")
-        app.wait_for("first step", stepped_from(before))
+        start_slow_run(app)
         key(app, "space")
         key(app, "5")
         key(app, "Return")

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 """Drives the built program from outside, as a teacher would: an X server of its own
 (Xvfb), xdotool for the mouse and the keyboard, window screenshots for what is seen.
 

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Installs the build tree into DESTDIR with prefix /usr, as the Debian package does, and
 # checks that every file of the desktop application is there and fits with the others.
 #   cmake -DBUILD_DIR=… -DDESTDIR=… -DAPP_ID=… -DICON_SIZES=16;32;… -P check-install.cmake
@@ -93,6 +94,19 @@ foreach(size IN LISTS ICON_SIZES)
     math(EXPR height "0x${height}")
     if(NOT width EQUAL size OR NOT height EQUAL size)
         message(SEND_ERROR "/usr/${png} is ${width}×${height}, not ${size}×${size}")
+    endif()
+endforeach()
+
+# What Debian asks of every package, which a plain install carries too: the copyright file,
+# the changelog and the manual pages, English and Japanese, compressed.
+foreach(path share/doc/tent-lesson/copyright share/doc/tent-lesson/changelog.gz
+             share/man/man1/tent-lesson.1.gz share/man/ja/man1/tent-lesson.1.gz)
+    expect_file(${path})
+    if(path MATCHES "[.]gz$" AND EXISTS ${root}/${path})
+        file(READ ${root}/${path} magic LIMIT 2 HEX)
+        if(NOT magic STREQUAL "1f8b")
+            message(SEND_ERROR "/usr/${path} is not compressed with gzip")
+        endif()
     endif()
 endforeach()
 

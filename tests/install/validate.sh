@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 # Runs a freedesktop validator on the program's desktop files.
 #   validate.sh desktop FILE.desktop       desktop-file-validate: no message at all
 #   validate.sh metainfo FILE.metainfo.xml appstreamcli validate: no issue above pedantic
