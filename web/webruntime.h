@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 #include "scene/model.h"

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 """Figures of the web edition, printed, not asserted:
 
     bench/web/web-bench.py BUILD_DIR WEB_BUILD_DIR [LOADS]

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
 // The lesson's things as text: an element's name as the description gives it, a write as

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Headless chromium for the web edition's tests, driven over the DevTools protocol by
 // puppeteer-core. It takes one command per line on stdin, as JSON, and answers each with
 // one JSON line on stdout, so that the Python cases shared with the desktop's end-to-end

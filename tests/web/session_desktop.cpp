@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // Plays a session script (session.txt) on the desktop edition, with its real widgets on
 // Qt's offscreen platform, and prints every element write as the core words it, one line
 // each. The web edition's test compares these lines with the ones its page logs. One more

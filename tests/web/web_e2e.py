@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 """End-to-end cases of the web edition: the page in headless chromium, clicked and typed
 into as a teacher would, judged by pixel probes of page screenshots.
 

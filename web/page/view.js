@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
 // The DOM view of the element model. Everything it shows comes from the lesson compiled to
 // WebAssembly: the page asks it for the elements (kinds, boxes in pixels, colours, texts,
 // fonts, stacking and focus order) and is told of every write. Windowed kinds become real

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
 """Makes the page's font: IPAPGothic cut down to the characters the lesson shows.
 
     subset-font.py FONT COPYRIGHT OUT_FONT OUT_LICENCE TEXT_FILE...
