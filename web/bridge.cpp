@@ -35,14 +35,22 @@ val cssColour(Colour c)
 const char* kindName(Kind k)
 {
     switch (k) {
-    case Kind::CommandButton: return "CommandButton";
-    case Kind::CheckBox: return "CheckBox";
-    case Kind::ComboBox: return "ComboBox";
-    case Kind::PictureBox: return "PictureBox";
-    case Kind::Label: return "Label";
-    case Kind::Image: return "Image";
-    case Kind::Shape: return "Shape";
-    case Kind::Line: return "Line";
+    case Kind::CommandButton:
+        return "CommandButton";
+    case Kind::CheckBox:
+        return "CheckBox";
+    case Kind::ComboBox:
+        return "ComboBox";
+    case Kind::PictureBox:
+        return "PictureBox";
+    case Kind::Label:
+        return "Label";
+    case Kind::Image:
+        return "Image";
+    case Kind::Shape:
+        return "Shape";
+    case Kind::Line:
+        return "Line";
     }
     return "";
 }
@@ -50,17 +58,28 @@ const char* kindName(Kind k)
 const char* propertyName(Property p)
 {
     switch (p) {
-    case Property::Caption: return "Caption";
-    case Property::Visible: return "Visible";
-    case Property::Enabled: return "Enabled";
-    case Property::Left: return "Left";
-    case Property::Top: return "Top";
-    case Property::Value: return "Value";
-    case Property::FillStyle: return "FillStyle";
-    case Property::X1: return "X1";
-    case Property::X2: return "X2";
-    case Property::Y2: return "Y2";
-    case Property::Text: return "Text";
+    case Property::Caption:
+        return "Caption";
+    case Property::Visible:
+        return "Visible";
+    case Property::Enabled:
+        return "Enabled";
+    case Property::Left:
+        return "Left";
+    case Property::Top:
+        return "Top";
+    case Property::Value:
+        return "Value";
+    case Property::FillStyle:
+        return "FillStyle";
+    case Property::X1:
+        return "X1";
+    case Property::X2:
+        return "X2";
+    case Property::Y2:
+        return "Y2";
+    case Property::Text:
+        return "Text";
     }
     return "";
 }
@@ -162,8 +181,8 @@ Bridge::Bridge(Form& form, bool logWrites) : form_(form), logWrites_(logWrites)
             return;
         if (logWrites_)
             std::printf("write %s\n", describe(form_, w).c_str());
-        val::global("TentView").call<void>("changed", w.element,
-                                           std::string(propertyName(w.property)));
+        val::global("TentView")
+            .call<void>("changed", w.element, std::string(propertyName(w.property)));
     });
 }
 

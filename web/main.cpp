@@ -11,8 +11,8 @@
 int main()
 {
     // The page asks for the write log with "?writes" in its address.
-    const bool logWrites = emscripten::val::global("location")["search"]
-                               .call<bool>("includes", std::string("writes"));
+    const bool logWrites =
+        emscripten::val::global("location")["search"].call<bool>("includes", std::string("writes"));
     scene::Form form;
     web::WebRuntime runtime(form);
     lesson::Lesson lesson(form, runtime);

@@ -52,8 +52,8 @@ void WebRuntime::deliver(int element, const std::string& text)
     const scene::State& s = form_.state(element);
     if (!s.visible || !s.enabled)
         return;
-    for (scene::CommandButton* b : {&form_.Command1, &form_.Command2, &form_.Command3,
-                                    &form_.Command4})
+    for (scene::CommandButton* b :
+         {&form_.Command1, &form_.Command2, &form_.Command3, &form_.Command4})
         if (b->id() == element)
             return b->click();
     for (auto* array : {&form_.Check1, &form_.Check2})

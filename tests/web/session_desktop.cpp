@@ -83,8 +83,10 @@ int main(int argc, char* argv[])
             QTest::keyClicks(field, QString::fromStdString(rest));
         } else if (what == "shot") {
             QApplication::processEvents();
-            if (!view.grab().toImage().convertToFormat(QImage::Format_RGB888).save(
-                    QString::fromStdString(rest)))
+            if (!view.grab()
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB888)
+                     .save(QString::fromStdString(rest)))
                 return 1;
         } else {
             std::fprintf(stderr, "unknown action: %s\n", line.c_str());
