@@ -238,7 +238,8 @@ TYPED = ["0.5", " 1", "1 0", "2.5", "12abc", "１０", "1e400", "-5", ""]
 
 def case_typed_speeds(browser, url, case):
     """Every keystroke into the speed box reaches the lesson as the field's whole text, and
-    the field keeps exactly what was typed; a speed typed during a walk takes effect."""
+    the field keeps exactly what was typed; the drop-down offers the seven entries; a speed
+    typed during a walk takes effect."""
     page = launch(browser, url, case)
     try:
         fresh_scene(page)
@@ -249,6 +250,24 @@ def case_typed_speeds(browser, url, case):
             texts = [w for w in page.writes()[before:] if w.startswith("Combo1.Text=")]
             if not texts or texts[-1] != "Combo1.Text=" + text:
                 raise Failure(f"typing {text!r} wrote {texts}")
+        # The drop-down offers the seven entries; a click on one puts it in the field.
+        bx, by, bw, bh = e2e.SPEED_BOX
+        page.click(bx + bw - 6, by + bh // 2)
+        entries = page.server.do("eval", js="""[...document.querySelectorAll('.combo li')]
+          .filter((li) => li.offsetParent !== null).map((li) => {
+            const r = li.getBoundingClientRect();
+            return [li.textContent, Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];
+          })""")
+        if [e[0] for e in entries] != [" 1", " 5", "10", "20", "50", "80", "100"]:
+            raise Failure(f"the drop-down shows {[e[0] for e in entries]}")
+        page.save(page.shot(), "drop-down")
+        before = len(page.writes())
+        page.click(entries[1][1], entries[1][2])
+        page.wait_taken("picking ' 5'")
+        got = page.server.do("eval", js="document.querySelector('.combo input').value")
+        if got != " 5" or page.writes()[before:] != ["Combo1.Text= 5"]:
+            raise Failure(f"picking ' 5' gave the field {got!r} and the writes "
+                          f"{page.writes()[before:]}")
         set_speed(page, "100")
         before = page.shot()
         press(page, "three")
