@@ -228,6 +228,14 @@ def case_keyboard(browser, url, case):
         final = {**scene(**RUNS["three"]["after"], upper="number line"),
                  **controls("enabled", "disabled", e2e.ticks(["Check1(0)"], "enabled"))}
         page.save(page.wait_for("the run started by Enter ends", judge(final)), "by-keyboard")
+        # The focus waited on the scene box during the run and is back on 入り直し: Space
+        # starts the scene anew.
+        if focused(page) != "Command1":
+            raise Failure(f"after the run the focus is on {focused(page)}, not Command1")
+        page.server.do("press", key=" ")
+        page.wait_for("the scene anew after Space on 入り直し", judge(
+            {**scene(upper="number line"),
+             **controls("enabled", "enabled", e2e.ticks(["Check1(0)"], "enabled"))}))
         e2e.quit(page)
     finally:
         page.close()

@@ -16,6 +16,7 @@ var TentView = (() => {
   const queue = []; // user input not yet taken by the program
   let wake = null; // resolves the program's wait when input arrives
   let ended = false;
+  let sceneBox = null;
 
   const el = (tag, attrs = {}, ns = null) => {
     const n = ns ? document.createElementNS(ns, tag) : document.createElement(tag);
@@ -112,7 +113,7 @@ var TentView = (() => {
     }
   }
 
-  function makeWindowed(info, s, sceneBox) {
+  function makeWindowed(info, s) {
     let n;
     switch (info.kind) {
     case 'CommandButton':
@@ -213,10 +214,19 @@ var TentView = (() => {
     case 'Visible':
       n.hidden = !s.visible;
       break;
-    case 'Enabled':
-      (n.control_ || n).disabled = !s.enabled;
+    case 'Enabled': {
+      // A run disables the control that started it. Left to the browser, the focus would
+      // drop out of the lesson; it waits on the scene box instead, which takes no keys.
+      // When the first control of the focus order comes back at the run's end, it takes the
+      // focus, so that Space or Enter starts again, as on the desktop.
+      const control = n.control_ || n;
+      if (!s.enabled && document.activeElement === control && !sceneBox.hidden)
+        sceneBox.focus();
+      control.disabled = !s.enabled;
       n.classList.toggle('disabled', !s.enabled);
+      if (s.enabled && info.tab === 1 && focusIsParked()) control.focus();
       break;
+    }
     case 'Caption':
       n.textContent = s.text;
       break;
@@ -243,6 +253,11 @@ var TentView = (() => {
     const scale = Math.min(innerWidth / w, innerHeight / h);
     const x = (innerWidth - w * scale) / 2, y = (innerHeight - h * scale) / 2;
     stage.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
+  }
+
+  function focusIsParked() {
+    const a = document.activeElement;
+    return !a || a === document.body || a === sceneBox || a.disabled;
   }
 
   // Tab from the last control goes round to the first, as in a window, rather than out of
@@ -279,7 +294,7 @@ var TentView = (() => {
         scene: null,
       };
       root.append(layers.window);
-      const sceneBox = el('div', { class: 'scene' });
+      sceneBox = el('div', { class: 'scene' });
       const all = [];
       for (let id = 0; id < lesson.elementCount(); ++id) all.push(lesson.elementInfo(id));
       const box = all.find((i) => i.kind === 'PictureBox').box;
@@ -299,7 +314,7 @@ var TentView = (() => {
       const windowed = all.filter((i) => i.windowed);
       windowed.sort((a, b) => (a.tab || 1e9) - (b.tab || 1e9));
       windowed.forEach((info) => {
-        const n = makeWindowed(info, lesson.stateOf(info.id), sceneBox);
+        const n = makeWindowed(info, lesson.stateOf(info.id));
         root.append(n);
         nodes[info.id] = { info, node: n };
       });
