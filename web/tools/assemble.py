@@ -37,8 +37,9 @@ def font_face(src):
             f'src: url("{src}") format("woff2"); font-display: block; }}')
 
 
-def page(template, style, face, credit, scripts):
-    return (template.replace("@@FONT_FACE@@", face).replace("@@STYLE@@", style)
+def page(template, style, icon, face, credit, scripts):
+    return (template.replace("@@ICON@@", icon)
+            .replace("@@FONT_FACE@@", face).replace("@@STYLE@@", style)
             .replace("@@CREDIT@@", credit).replace("@@SCRIPTS@@", "\n".join(scripts)))
 
 
@@ -47,10 +48,15 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     style = read(os.path.join(page_dir, "style.css"))
     view = read(os.path.join(page_dir, "view.js"))
     program = read(program_js)
-    pictures = sorted(p for p in os.listdir(pictures_dir) if p.endswith(".svg"))
+    # The drawings of the scene, and the program's icon as the page's; the icon's pixel-
+    # hinted small sizes are the desktop's alone.
+    pictures = sorted(p for p in os.listdir(pictures_dir)
+                      if p.endswith(".svg") and not p.startswith("icon-"))
+    icon = "icon.svg"
 
     # One file.
     svgs = {p: read(os.path.join(pictures_dir, p)) for p in pictures}
+    icon_data = base64.b64encode(svgs.pop(icon).encode("utf-8")).decode("ascii")
     inline_pictures = (
         "const TentPictures = (() => {\n"
         f"  const sources = {json.dumps(svgs)};\n"
@@ -64,7 +70,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
     credit = html.escape(CREDIT).replace("@@LICENCE_LINK@@", "in this file's source")
-    one = page(template, style, font_face(f"data:font/woff2;base64,{woff2}"), credit,
+    one = page(template, style, f"data:image/svg+xml;base64,{icon_data}",
+               font_face(f"data:font/woff2;base64,{woff2}"), credit,
                [script(view), script(inline_pictures), script(inline_module),
                 script(program)])
     one = one.replace("</html>", licence_comment + "</html>")
@@ -87,7 +94,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
         f.write("const TentPictures = { url: (name) => `pictures/${name}` };\n")
     credit = html.escape(CREDIT).replace(
         "@@LICENCE_LINK@@", '<a href="fonts/LICENCE.txt">fonts/LICENCE.txt</a>')
-    folder = page(template, style, font_face("fonts/tent-lesson-gothic.woff2"), credit,
+    folder = page(template, style, f"pictures/{icon}", font_face("fonts/tent-lesson-gothic.woff2"),
+                  credit,
                   ['<script src="view.js"></script>', '<script src="pictures.js"></script>',
                    '<script src="tent-lesson.js"></script>'])
     with open(os.path.join(out_dir, "index.html"), "w", encoding="utf-8") as f:
