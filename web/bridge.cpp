@@ -8,6 +8,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -32,56 +33,12 @@ val cssColour(Colour c)
     return val(std::string(s));
 }
 
-const char* kindName(Kind k)
+std::string kindName(Kind k)
 {
-    switch (k) {
-    case Kind::CommandButton:
-        return "CommandButton";
-    case Kind::CheckBox:
-        return "CheckBox";
-    case Kind::ComboBox:
-        return "ComboBox";
-    case Kind::PictureBox:
-        return "PictureBox";
-    case Kind::Label:
-        return "Label";
-    case Kind::Image:
-        return "Image";
-    case Kind::Shape:
-        return "Shape";
-    case Kind::Line:
-        return "Line";
-    }
-    return "";
-}
-
-const char* propertyName(Property p)
-{
-    switch (p) {
-    case Property::Caption:
-        return "Caption";
-    case Property::Visible:
-        return "Visible";
-    case Property::Enabled:
-        return "Enabled";
-    case Property::Left:
-        return "Left";
-    case Property::Top:
-        return "Top";
-    case Property::Value:
-        return "Value";
-    case Property::FillStyle:
-        return "FillStyle";
-    case Property::X1:
-        return "X1";
-    case Property::X2:
-        return "X2";
-    case Property::Y2:
-        return "Y2";
-    case Property::Text:
-        return "Text";
-    }
-    return "";
+    // In the order of the enumeration.
+    static constexpr std::array<const char*, 8> names{
+        "CommandButton", "CheckBox", "ComboBox", "PictureBox", "Label", "Image", "Shape", "Line"};
+    return names.at(std::size_t(k));
 }
 
 val box(int left, int top, int width, int height)
@@ -112,7 +69,7 @@ val elementInfo(int id)
     const ElementInfo& e = kElements.at(std::size_t(id));
     val i = val::object();
     i.set("id", id);
-    i.set("kind", std::string(kindName(e.kind)));
+    i.set("kind", kindName(e.kind));
     i.set("windowed", isWindowed(e.kind));
     i.set("name", std::string(e.name));
     i.set("index", int(e.index));

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "naming.h"
 
+#include <array>
 #include <cstdio>
 
 namespace scene {
@@ -31,37 +32,53 @@ const char* truth(bool b) { return b ? "True" : "False"; }
 
 } // namespace
 
+std::string_view propertyName(Property p)
+{
+    // In the order of the enumeration.
+    static constexpr std::array<std::string_view, 11> names{
+        "Caption",   "Visible", "Enabled", "Left", "Top", "Value",
+        "FillStyle", "X1",      "X2",      "Y2",   "Text"};
+    return names.at(std::size_t(p));
+}
+
 std::string describe(const Form& form, const Write& w)
 {
-    const std::string who = nameOf(w.element);
     if (w.element == kFormId)
-        return who + ".Caption=" + form.Caption();
+        return nameOf(w.element) + ".Caption=" + form.Caption();
     const State& s = form.state(w.element);
+    std::string value;
     switch (w.property) {
     case Property::Caption:
-        return who + ".Caption=" + s.text;
     case Property::Text:
-        return who + ".Text=" + s.text;
+        value = s.text;
+        break;
     case Property::Visible:
-        return who + ".Visible=" + truth(s.visible);
+        value = truth(s.visible);
+        break;
     case Property::Enabled:
-        return who + ".Enabled=" + truth(s.enabled);
+        value = truth(s.enabled);
+        break;
     case Property::Left:
-        return who + ".Left=" + number(s.left);
+    case Property::X1: // a line's X1 is kept where a box keeps its Left
+        value = number(s.left);
+        break;
     case Property::Top:
-        return who + ".Top=" + number(s.top);
+        value = number(s.top);
+        break;
     case Property::Value:
-        return who + ".Value=" + std::to_string(s.value);
+        value = std::to_string(s.value);
+        break;
     case Property::FillStyle:
-        return who + ".FillStyle=" + std::to_string(s.fillStyle);
-    case Property::X1:
-        return who + ".X1=" + number(s.left);
+        value = std::to_string(s.fillStyle);
+        break;
     case Property::X2:
-        return who + ".X2=" + number(s.x2);
+        value = number(s.x2);
+        break;
     case Property::Y2:
-        return who + ".Y2=" + number(s.y2);
+        value = number(s.y2);
+        break;
     }
-    return who;
+    return nameOf(w.element) + "." + std::string(propertyName(w.property)) + "=" + value;
 }
 
 std::string pictureFile(int element)

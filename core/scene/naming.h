@@ -8,11 +8,15 @@
 #include "model.h"
 
 #include <string>
+#include <string_view>
 
 namespace scene {
 
 // "Command1", "Image3(0)"; "Form1" for kFormId.
 std::string nameOf(int element);
+
+// "Left", "FillStyle": a property as the description names it.
+std::string_view propertyName(Property p);
 
 // One write as "Image3(0).Left=9840", with the value the element holds after it.
 std::string describe(const Form& form, const Write& w);
