@@ -4,8 +4,12 @@
 # Sets a Debian 12 machine up for tent-lesson, builds it, then starts it, tests it or
 # packages it.
 #   ./bootstrap.sh run    install what is missing, build, start the program
-#   ./bootstrap.sh test   install what is missing, then run the whole test suite three ways:
-#                         1. the normal build (build/), every test
+#   ./bootstrap.sh web    install what is missing, build the web edition (build-web/):
+#                         build-web/tent-lesson.html and the folder build-web/tent-lesson/
+#   ./bootstrap.sh test   install what is missing, build the web edition, then run the whole
+#                         test suite three ways:
+#                         1. the normal build (build/), every test, the web edition's in
+#                            headless chromium included
 #                         2. everything again built by clang with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (build-asan/)
 #                         3. the speed box's reader under libFuzzer (build-fuzz/), for
@@ -19,7 +23,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
-case "$mode" in run | test | package) ;; *) echo "usage: $0 run|test|package [DIR]" >&2; exit 2 ;; esac
+case "$mode" in
+    run | test | web | package) ;;
+    *) echo "usage: $0 run|test|web|package [DIR]" >&2; exit 2 ;;
+esac
 
 # What building and running needs: fast_float reads the speed box's number; Qt's own
 # Japanese strings are in qt6-translations-l10n.
@@ -38,6 +45,19 @@ if [ "$mode" = test ]; then
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
                clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
                desktop-file-utils appstream lintian man-db)
+fi
+
+if [ "$mode" = test ] || [ "$mode" = web ]; then
+    # The web edition: Debian's emscripten, and fontTools to cut the page's font from
+    # IPAPGothic. Its tests drive Debian's chromium with puppeteer-core from npm.
+    # The desktop's packages are not needed for the web edition alone.
+    if [ "$mode" = web ]; then packages=(cmake ninja-build fonts-ipafont-gothic); fi
+    packages+=(emscripten libfast-float-dev python3 python3-fonttools)
+    if ! command -v node >/dev/null; then packages+=(nodejs); fi
+    if [ "$mode" = test ]; then
+        packages+=(chromium)
+        if ! command -v npm >/dev/null; then packages+=(npm); fi
+    fi
 fi
 
 missing=()
@@ -82,8 +102,26 @@ if [ "$mode" = package ]; then
     exit 0
 fi
 
+web_tests=()
+if [ "$mode" = test ] || [ "$mode" = web ]; then
+    stage "Web edition build (emscripten)"
+    # emcc's JS optimiser loads acorn from Debian's node modules, which a node of another
+    # origin does not search; and emcc's own scripts want Debian's python3.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
+    emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-web -j "$jobs"
+    if [ "$mode" = web ]; then
+        ls -l build-web/tent-lesson.html
+        echo "Open build-web/tent-lesson.html in a browser, or serve build-web/tent-lesson/."
+        exit 0
+    fi
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    web_tests=(-DTENT_WEB_BUILD="$PWD/build-web")
+fi
+
 stage "Normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${web_tests[@]}"
 cmake --build build -j "$jobs"
 
 if [ "$mode" = run ]; then

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "pictures.h"
 
+#include "scene/naming.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -71,20 +73,8 @@ QImage render(int id, qreal scale, qreal dpr)
 
 QString Pictures::source(int id)
 {
-    const ElementInfo& e = kElements[std::size_t(id)];
-    switch (e.picture) {
-    case Picture::Title:
-        return QStringLiteral(":/pictures/title.svg");
-    case Picture::SmallTent:
-        return QStringLiteral(":/pictures/tent-small.svg");
-    case Picture::LargeTent:
-        return QStringLiteral(":/pictures/tent-large.svg");
-    case Picture::Child:
-        return QStringLiteral(":/pictures/child-%1.svg").arg(int(e.index), 2, 10, QLatin1Char('0'));
-    case Picture::None:
-        break;
-    }
-    return {};
+    const std::string file = pictureFile(id);
+    return file.empty() ? QString() : QStringLiteral(":/pictures/") + QString::fromStdString(file);
 }
 
 QIcon Pictures::icon()

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#pragma once
+
+// The lesson's things as text: an element's name as the description gives it, a write as
+// one line, the file of an element's picture. For logs, tests and front ends alike.
+
+#include "model.h"
+
+#include <string>
+#include <string_view>
+
+namespace scene {
+
+// "Command1", "Image3(0)"; "Form1" for kFormId.
+std::string nameOf(int element);
+
+// "Left", "FillStyle": a property as the description names it.
+std::string_view propertyName(Property p);
+
+// One write as "Image3(0).Left=9840", with the value the element holds after it.
+std::string describe(const Form& form, const Write& w);
+
+// The drawing an Image element shows, as a file of the pictures folder ("child-03.svg");
+// empty for an element without a picture.
+std::string pictureFile(int element);
+
+} // namespace scene

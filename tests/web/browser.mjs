@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+// Headless chromium for the web edition's tests, driven over the DevTools protocol by
+// puppeteer-core. It takes one command per line on stdin, as JSON, and answers each with
+// one JSON line on stdout, so that the Python cases shared with the desktop's end-to-end
+// tests can drive a page as they drive a window:
+//   {"do": "open", "url": ..., "width": ..., "height": ..., "scale": ...}
+//   {"do": "shot", "path": "x.ppm"}        a screenshot of the viewport, as binary PPM
+//   {"do": "click", "x": ..., "y": ...}     {"do": "press", "key": "Tab"}
+//   {"do": "type", "text": ...}             key by key
+//   {"do": "eval", "js": ...}               {"do": "writes"}  the writes logged so far
+//   {"do": "reload"}                        {"do": "metrics"}    {"do": "close"}
+// The browser is Debian's chromium, found on PATH or named by TENT_CHROMIUM.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { execFileSync } from 'node:child_process';
+import { PNG } from 'pngjs';
+import puppeteer from 'puppeteer-core';
+
+function chromium() {
+  if (process.env.TENT_CHROMIUM) return process.env.TENT_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium, or set TENT_CHROMIUM)');
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tent-chromium-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync',
+              `--user-data-dir=${profile}`,
+              '--hide-scrollbars', '--mute-audio'];
+if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+
+const browser = await puppeteer.launch({ executablePath: chromium(), args, headless: true,
+                                         userDataDir: profile });
+let page = null;
+let writes = [];
+let errors = [];
+
+async function open({ url, width = 858, height = 441, scale = 1 }) {
+  if (page) await page.close();
+  writes = [];
+  errors = [];
+  page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  page.on('console', (m) => {
+    const t = m.text();
+    if (t.startsWith('write ')) writes.push(t.slice(6));
+    else if (m.type() === 'error') errors.push(t);
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  const shown = page.waitForFunction(() => document.getElementById('lesson')?.style.visibility === '',
+                                     { timeout: 30000 });
+  const t0 = Date.now();
+  await page.goto(url);
+  await shown;
+  // Fonts and pictures settle before the first probe.
+  await page.evaluate(() => document.fonts.ready);
+  return { loadMs: Date.now() - t0 };
+}
+
+async function reload() {
+  writes = [];
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('lesson')?.style.visibility === '',
+                             { timeout: 30000 });
+  await page.evaluate(() => document.fonts.ready);
+}
+
+async function shot({ path: file }) {
+  const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
+  const rgb = Buffer.alloc(png.width * png.height * 3);
+  for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) {
+    rgb[j] = png.data[i];
+    rgb[j + 1] = png.data[i + 1];
+    rgb[j + 2] = png.data[i + 2];
+  }
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${png.width} ${png.height}\n255\n`), rgb]));
+  return { width: png.width, height: png.height };
+}
+
+const commands = {
+  open,
+  reload,
+  shot,
+  click: async ({ x, y, count = 1 }) => page.mouse.click(x, y, { count, delay: 10 }),
+  press: async ({ key }) => page.keyboard.press(key),
+  // Key by key, each one a keydown, its character and a keyup, as a teacher types.
+  type: async ({ text }) => page.keyboard.type(text, { delay: 30 }),
+  shortcut: async ({ keys }) => {
+    for (const k of keys) await page.keyboard.down(k);
+    for (const k of [...keys].reverse()) await page.keyboard.up(k);
+  },
+  eval: async ({ js }) => page.evaluate(js),
+  writes: async () => writes,
+  errors: async () => errors,
+  metrics: async () => page.metrics(),
+  viewport: async ({ width, height, scale = 1 }) =>
+    page.setViewport({ width, height, deviceScaleFactor: scale }),
+  close: async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    process.exit(0);
+  },
+};
+
+const lines = readline.createInterface({ input: process.stdin });
+for await (const line of lines) {
+  let answer;
+  try {
+    const c = JSON.parse(line);
+    answer = { ok: true, value: (await commands[c.do](c)) ?? null };
+  } catch (e) {
+    answer = { ok: false, error: String(e && e.stack || e) };
+  }
+  process.stdout.write(JSON.stringify(answer) + '\n');
+}
+await browser.close();
+fs.rmSync(profile, { recursive: true, force: true });

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#include "bridge.h"
+
+#include "scene/description.h"
+#include "scene/naming.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+using emscripten::val;
+using namespace scene;
+
+namespace web {
+
+namespace {
+
+const Form* shown = nullptr;
+
+// The page works in CSS pixels; at zoom 1 one of them is one pixel of the desktop window.
+int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+val cssColour(Colour c)
+{
+    if (c == kStandard)
+        return val::null();
+    char s[8];
+    std::snprintf(s, sizeof s, "#%02x%02x%02x", redOf(c), greenOf(c), blueOf(c));
+    return val(std::string(s));
+}
+
+std::string kindName(Kind k)
+{
+    // In the order of the enumeration.
+    static constexpr std::array<const char*, 8> names{
+        "CommandButton", "CheckBox", "ComboBox", "PictureBox", "Label", "Image", "Shape", "Line"};
+    return names.at(std::size_t(k));
+}
+
+val box(int left, int top, int width, int height)
+{
+    val b = val::object();
+    b.set("left", px(left));
+    b.set("top", px(top));
+    b.set("width", px(width));
+    b.set("height", px(height));
+    return b;
+}
+
+int elementCount() { return kElementCount; }
+
+val windowInfo()
+{
+    val w = val::object();
+    w.set("width", px(kWindow.clientWidth));
+    w.set("height", px(kWindow.clientHeight));
+    w.set("back", cssColour(kWindow.back));
+    return w;
+}
+
+std::string caption() { return shown->Caption(); }
+
+val elementInfo(int id)
+{
+    const ElementInfo& e = kElements.at(std::size_t(id));
+    val i = val::object();
+    i.set("id", id);
+    i.set("kind", kindName(e.kind));
+    i.set("windowed", isWindowed(e.kind));
+    i.set("name", std::string(e.name));
+    i.set("index", int(e.index));
+    i.set("container", std::string(e.container == Container::Window ? "window" : "scene"));
+    const auto& g = e.geometry;
+    i.set("box", box(g[0], g[1], g[2], g[3]));
+    i.set("back", cssColour(e.back));
+    i.set("fore", cssColour(e.fore));
+    i.set("border", cssColour(e.border));
+    i.set("fill", cssColour(e.fill));
+    i.set("borderWidth", e.borderWidth);
+    i.set("text", std::string(e.text));
+    val font = val::object();
+    // Pixel sizes, not points, as on the desktop: the window is fixed in pixels.
+    font.set("px", int(std::lround(e.font.points * 96.0 / 72.0)));
+    font.set("weight", e.font.weight);
+    i.set("font", font);
+    i.set("autoSize", e.autoSize);
+    i.set("picture", std::string(pictureFile(id)));
+    i.set("stack", e.stack);
+    i.set("tab", e.tab);
+    if (e.kind == Kind::ComboBox) {
+        val list = val::array();
+        for (std::string_view item : kSpeedList)
+            list.call<void>("push", std::string(item));
+        i.set("list", list);
+    }
+    return i;
+}
+
+val stateOf(int id)
+{
+    const State& s = shown->state(id);
+    val v = val::object();
+    v.set("visible", s.visible);
+    v.set("enabled", s.enabled);
+    v.set("left", px(s.left));
+    v.set("top", px(s.top));
+    v.set("x1", px(s.left));
+    v.set("y1", px(s.top));
+    v.set("x2", px(s.x2));
+    v.set("y2", px(s.y2));
+    v.set("value", int(s.value));
+    v.set("fillStyle", int(s.fillStyle));
+    v.set("text", s.text);
+    return v;
+}
+
+EMSCRIPTEN_BINDINGS(tent_lesson)
+{
+    emscripten::function("elementCount", &elementCount);
+    emscripten::function("elementInfo", &elementInfo);
+    emscripten::function("stateOf", &stateOf);
+    emscripten::function("windowInfo", &windowInfo);
+    emscripten::function("caption", &caption);
+}
+
+} // namespace
+
+Bridge::Bridge(Form& form, bool logWrites) : form_(form), logWrites_(logWrites)
+{
+    shown = &form_;
+    val::global("TentView").call<void>("build", val::global("Module"));
+    form_.setListener([this](const Write& w) {
+        if (ended_)
+            return;
+        if (logWrites_)
+            std::printf("write %s\n", describe(form_, w).c_str());
+        val::global("TentView")
+            .call<void>("changed", w.element, std::string(propertyName(w.property)));
+    });
+}
+
+Bridge::~Bridge() { form_.setListener({}); }
+
+void Bridge::show()
+{
+    int first = -1;
+    for (int id = 0; id < kElementCount; ++id) {
+        const int tab = kElements[std::size_t(id)].tab;
+        if (tab > 0 && (first < 0 || tab < kElements[std::size_t(first)].tab))
+            first = id;
+    }
+    val::global("TentView").call<void>("show", first);
+}
+
+void Bridge::end()
+{
+    ended_ = true;
+    val::global("TentView").call<void>("end");
+}
+
+} // namespace web

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#pragma once
+
+#include "scene/model.h"
+
+namespace web {
+
+// The program's side of the page: hands the page's view the scene description and every
+// element's state in CSS pixels, and tells it of every write. With `logWrites` each write
+// is also printed to the console, one line each ("Image3(0).Left=9840"), for the tests.
+class Bridge
+{
+public:
+    Bridge(scene::Form& form, bool logWrites);
+    ~Bridge();
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    // Shows the lesson with the keyboard focus on the first control of the focus order.
+    void show();
+    // Takes the lesson off the page for good.
+    void end();
+
+private:
+    scene::Form& form_;
+    bool logWrites_;
+    bool ended_ = false;
+};
+
+} // namespace web

@@ -1,0 +1,393 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+// The DOM view of the element model. Everything it shows comes from the lesson compiled to
+// WebAssembly: the page asks it for the elements (kinds, boxes in pixels, colours, texts,
+// fonts, stacking and focus order) and is told of every write. Windowed kinds become real
+// controls; graphical kinds are SVG elements of their container, back to front. User input
+// is only queued here: the program takes it from the queue while it waits (a step pause, or
+// idle), exactly where the desktop edition lets Qt deliver its events.
+'use strict';
+
+var TentView = (() => {
+  const SVG = 'http://www.w3.org/2000/svg';
+  let lesson = null; // the compiled program's exported functions
+  let root = null;
+  const nodes = []; // per element: what shows it
+  const queue = []; // user input not yet taken by the program
+  let wake = null; // resolves the program's wait when input arrives
+  let ended = false;
+  let sceneBox = null;
+
+  const el = (tag, attrs = {}, ns = null) => {
+    const n = ns ? document.createElementNS(ns, tag) : document.createElement(tag);
+    for (const [k, v] of Object.entries(attrs)) n.setAttribute(k, v);
+    return n;
+  };
+  const place = (n, b) => {
+    Object.assign(n.style, { left: `${b.left}px`, top: `${b.top}px`,
+                             width: `${b.width}px`, height: `${b.height}px` });
+  };
+
+  // The one face of every caption, as a CSS font shorthand.
+  const fontOf = (f) => `${f.weight} ${f.px}px ${getComputedStyle(document.body).fontFamily}`;
+
+  function post(event) {
+    if (ended) return;
+    queue.push(event);
+    if (wake) {
+      const w = wake;
+      wake = null;
+      // A macrotask, not a microtask: a check box's own click handling (which undoes the
+      // browser's toggle) must be over before the program writes the box's Value.
+      setTimeout(w, 0);
+    }
+  }
+
+  function measureLabel(info) {
+    const ctx = measureLabel.ctx ||
+      (measureLabel.ctx = document.createElement('canvas').getContext('2d'));
+    ctx.font = fontOf(info.font);
+    const m = ctx.measureText(info.text);
+    return { width: Math.ceil(m.width),
+             ascent: m.fontBoundingBoxAscent,
+             height: Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) };
+  }
+
+  // Graphical elements: one SVG shape each, made once and then kept up with the element's
+  // state, so that a step of a walk changes two attributes and nothing else.
+  function makeGraphical(info) {
+    switch (info.kind) {
+    case 'Image':
+      return el('image', { width: info.box.width, height: info.box.height,
+                           preserveAspectRatio: 'none', href: TentPictures.url(info.picture) },
+                SVG);
+    case 'Label': {
+      const g = el('g', {}, SVG);
+      const m = measureLabel(info);
+      g.append(el('rect', { width: info.autoSize ? m.width : info.box.width,
+                            height: info.autoSize ? m.height : info.box.height,
+                            fill: info.back }, SVG));
+      const t = el('text', { y: m.ascent, fill: info.fore || 'black',
+                             'font-size': info.font.px, 'font-weight': info.font.weight }, SVG);
+      t.textContent = info.text;
+      g.append(t);
+      return g;
+    }
+    case 'Shape': {
+      // The largest circle that fits the box, its ring inside the box.
+      const d = Math.min(info.box.width, info.box.height);
+      const bw = info.borderWidth;
+      return el('circle', { r: (d - bw) / 2, stroke: info.border, 'stroke-width': bw }, SVG);
+    }
+    case 'Line':
+      return el('line', { stroke: info.border, 'stroke-width': info.borderWidth,
+                          'stroke-linecap': 'square', 'shape-rendering': 'crispEdges' }, SVG);
+    }
+    return el('g', {}, SVG);
+  }
+
+  function drawGraphical(n, info, s) {
+    n.style.display = s.visible ? '' : 'none';
+    switch (info.kind) {
+    case 'Image':
+      n.setAttribute('x', s.left);
+      n.setAttribute('y', s.top);
+      break;
+    case 'Label':
+      n.setAttribute('transform', `translate(${s.left} ${s.top})`);
+      break;
+    case 'Shape':
+      n.setAttribute('cx', s.left + info.box.width / 2);
+      n.setAttribute('cy', s.top + info.box.height / 2);
+      n.setAttribute('fill', s.fillStyle === 0 ? info.fill : 'none');
+      break;
+    case 'Line': {
+      // Pixel centres: an odd width on whole pixels would smear over two rows.
+      const c = info.borderWidth % 2 ? 0.5 : 0;
+      n.setAttribute('x1', s.x1 + c);
+      n.setAttribute('y1', s.y1 + c);
+      n.setAttribute('x2', s.x2 + c);
+      n.setAttribute('y2', s.y2 + c);
+      break;
+    }
+    }
+  }
+
+  function makeWindowed(info, s) {
+    let n;
+    switch (info.kind) {
+    case 'CommandButton':
+      n = el('button', { type: 'button', class: 'button' });
+      n.textContent = s.text;
+      n.addEventListener('click', () => post({ id: info.id }));
+      break;
+    case 'CheckBox': {
+      n = el('label', { class: 'check' });
+      const box = el('input', { type: 'checkbox' });
+      box.addEventListener('click', (e) => {
+        // The program decides the Value; the box shows it when told.
+        e.preventDefault();
+        post({ id: info.id });
+      });
+      const caption = el('span');
+      caption.textContent = s.text;
+      n.append(box, caption);
+      n.style.background = info.back;
+      n.style.color = info.fore;
+      n.control_ = box;
+      break;
+    }
+    case 'ComboBox':
+      n = makeCombo(info, s);
+      break;
+    case 'PictureBox':
+      n = sceneBox;
+      n.tabIndex = 0;
+      n.style.background = info.back;
+      break;
+    }
+    n.classList.add('windowed');
+    n.dataset.element = info.name + (info.index >= 0 ? `(${info.index})` : '');
+    place(n, info.box);
+    if (info.font && info.kind !== 'PictureBox') n.style.font = fontOf(info.font);
+    return n;
+  }
+
+  // An editable text field that keeps exactly what is typed, with a button that drops down
+  // the list. Up and Down in the field step through the list, as in a desktop combo box.
+  function makeCombo(info, s) {
+    const n = el('div', { class: 'combo' });
+    const field = el('input', { type: 'text', spellcheck: 'false', autocomplete: 'off',
+                                'aria-label': info.name });
+    field.value = s.text;
+    const drop = el('button', { type: 'button', class: 'drop', tabindex: '-1',
+                                'aria-label': '▼' });
+    const list = el('ul', { class: 'list', role: 'listbox', hidden: '' });
+    const choose = (text) => {
+      field.value = text;
+      list.hidden = true;
+      field.focus();
+      post({ id: info.id, text });
+    };
+    info.list.forEach((item) => {
+      const li = el('li', { role: 'option' });
+      li.textContent = item;
+      li.addEventListener('mousedown', (e) => { e.preventDefault(); choose(item); });
+      list.append(li);
+    });
+    field.addEventListener('input', () => post({ id: info.id, text: field.value }));
+    field.addEventListener('keydown', (e) => {
+      const at = info.list.indexOf(field.value);
+      if (e.key === 'ArrowDown' && e.altKey) {
+        list.hidden = !list.hidden;
+      } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        const next = e.key === 'ArrowDown' ? Math.min(at + 1, info.list.length - 1)
+                                           : Math.max(at < 0 ? 0 : at - 1, 0);
+        choose(info.list[next]);
+      } else if (e.key === 'Escape' || e.key === 'Enter') {
+        list.hidden = true;
+      } else {
+        return;
+      }
+      e.preventDefault();
+    });
+    field.addEventListener('blur', () => { list.hidden = true; });
+    drop.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      field.focus();
+      list.hidden = !list.hidden;
+    });
+    n.append(field, drop, list);
+    n.control_ = field;
+    return n;
+  }
+
+  function showState(id, property) {
+    const info = nodes[id].info;
+    const s = lesson.stateOf(id);
+    const n = nodes[id].node;
+    if (!info.windowed) {
+      drawGraphical(n, info, s);
+      return;
+    }
+    switch (property) {
+    case 'Visible':
+      n.hidden = !s.visible;
+      break;
+    case 'Enabled': {
+      // A run disables the control that started it. Left to the browser, the focus would
+      // drop out of the lesson; it waits on the scene box instead, which takes no keys.
+      // When the first control of the focus order comes back at the run's end, it takes the
+      // focus, so that Space or Enter starts again, as on the desktop.
+      const control = n.control_ || n;
+      if (!s.enabled && document.activeElement === control && !sceneBox.hidden)
+        sceneBox.focus();
+      control.disabled = !s.enabled;
+      n.classList.toggle('disabled', !s.enabled);
+      if (s.enabled && info.tab === 1 && focusIsParked()) control.focus();
+      break;
+    }
+    case 'Caption':
+      n.textContent = s.text;
+      break;
+    case 'Value':
+      n.control_.checked = s.value !== 0;
+      break;
+    default: // the speed box's text comes from the field itself
+      break;
+    }
+  }
+
+  // Fits the lesson to the screen in full screen, centred on the green ground.
+  function fit() {
+    const full = document.fullscreenElement ||
+      matchMedia('(display-mode: fullscreen)').matches ||
+      (innerWidth === screen.width && innerHeight === screen.height);
+    document.body.classList.toggle('full', !!full);
+    const stage = document.getElementById('stage');
+    if (!full) {
+      stage.style.transform = '';
+      return;
+    }
+    const w = root.offsetWidth, h = root.offsetHeight;
+    const scale = Math.min(innerWidth / w, innerHeight / h);
+    const x = (innerWidth - w * scale) / 2, y = (innerHeight - h * scale) / 2;
+    stage.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
+  }
+
+  function focusIsParked() {
+    const a = document.activeElement;
+    return !a || a === document.body || a === sceneBox || a.disabled;
+  }
+
+  // Tab from the last control goes round to the first, as in a window, rather than out of
+  // the page; Shift+Tab from the first to the last.
+  function wrapFocus(backwards) {
+    const live = [...root.querySelectorAll('button:not([tabindex="-1"]), input, .scene')]
+      .filter((n) => !n.disabled && n.offsetParent !== null && !n.closest('[hidden]'));
+    if (!live.length) return false;
+    const at = live.indexOf(document.activeElement);
+    const edge = backwards ? 0 : live.length - 1;
+    if (at !== edge && at !== -1) return false;
+    live[backwards ? live.length - 1 : 0].focus();
+    return true;
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+
+  return {
+    // Builds every element as the program describes it; called by the program before Load.
+    build(exports) {
+      lesson = exports;
+      const win = lesson.windowInfo();
+      root = document.getElementById('lesson');
+      root.replaceChildren();
+      place(root, { left: 0, top: 0, width: win.width, height: win.height });
+      root.style.background = win.back;
+      root.style.visibility = 'hidden';
+      const layers = {
+        window: el('svg', { class: 'graphics', width: win.width, height: win.height,
+                            viewBox: `0 0 ${win.width} ${win.height}` }, SVG),
+        scene: null,
+      };
+      root.append(layers.window);
+      sceneBox = el('div', { class: 'scene' });
+      const all = [];
+      for (let id = 0; id < lesson.elementCount(); ++id) all.push(lesson.elementInfo(id));
+      const box = all.find((i) => i.kind === 'PictureBox').box;
+      layers.scene = el('svg', { class: 'graphics', width: box.width, height: box.height,
+                                 viewBox: `0 0 ${box.width} ${box.height}` }, SVG);
+      sceneBox.append(layers.scene);
+
+      // Back to front within each container: later in the SVG is drawn over earlier.
+      all.filter((i) => !i.windowed).sort((a, b) => b.stack - a.stack).forEach((info) => {
+        const n = makeGraphical(info);
+        layers[info.container].append(n);
+        nodes[info.id] = { info, node: n };
+        drawGraphical(n, info, lesson.stateOf(info.id));
+      });
+      // Windowed elements lie above graphical ones; in DOM order they also take the focus
+      // in the described order, and a later one lies over an earlier one where they meet.
+      const windowed = all.filter((i) => i.windowed);
+      windowed.sort((a, b) => (a.tab || 1e9) - (b.tab || 1e9));
+      windowed.forEach((info) => {
+        const n = makeWindowed(info, lesson.stateOf(info.id));
+        root.append(n);
+        nodes[info.id] = { info, node: n };
+      });
+      document.addEventListener('keydown', (e) => {
+        if (e.key === 'Tab' && wrapFocus(e.shiftKey)) {
+          e.preventDefault();
+          return;
+        }
+        if (e.key === 'F11' || (e.key === 'f' && !e.ctrlKey && !e.altKey &&
+                                e.target.tagName !== 'INPUT')) {
+          e.preventDefault();
+          toggleFullScreen();
+        }
+      });
+      addEventListener('resize', fit);
+      document.addEventListener('fullscreenchange', fit);
+    },
+
+    // Shows the window: the program calls this after Load, as the desktop shows its window.
+    show(focusId) {
+      root.style.visibility = '';
+      requestAnimationFrame(() => performance.mark('lesson-shown'));
+      const n = nodes[focusId].node;
+      (n.control_ || n).focus();
+      fit();
+      document.dispatchEvent(new Event('tent-shown'));
+    },
+
+    // The size of a label's caption in the page's face, or in `family` where given.
+    measure(info, family) {
+      const saved = document.body.style.fontFamily;
+      if (family) document.body.style.fontFamily = family;
+      try { return measureLabel(info); } finally { document.body.style.fontFamily = saved; }
+    },
+
+    // What the program described, as built. While the program waits, the page must not
+    // call into it (Asyncify would take the call for part of the wait), so tests ask here.
+    elements() { return nodes.map((n) => n.info); },
+
+    // Where a label is drawn, in its container's pixels: with AutoSize, its caption's size.
+    labelBox(id) {
+      const r = nodes[id].node.querySelector('rect').getBBox();
+      return { width: r.width, height: r.height };
+    },
+
+    changed(id, property) {
+      if (id < 0) document.title = lesson.caption();
+      else showState(id, property);
+    },
+
+    // The program waits here for user input, at most `ms` milliseconds.
+    wait(ms) {
+      if (queue.length || ended) return Promise.resolve();
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => { wake = null; resolve(); }, ms);
+        wake = () => { clearTimeout(timer); resolve(); };
+      });
+    },
+
+    // How much input the program has not taken yet.
+    pending() { return queue.length; },
+
+    // The oldest input not yet taken, or null.
+    take() { return queue.length ? queue.shift() : null; },
+
+    // The program has ended: nothing of the lesson stays on the page or takes input.
+    end() {
+      ended = true;
+      queue.length = 0;
+      document.getElementById('stage').remove();
+      document.body.classList.remove('full');
+      document.getElementById('ended').hidden = false;
+      document.dispatchEvent(new Event('tent-ended'));
+    },
+  };
+})();

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
+"""Makes the page's font: IPAPGothic cut down to the characters the lesson shows.
+
+    subset-font.py FONT COPYRIGHT OUT_FONT OUT_LICENCE TEXT_FILE...
+
+The characters are those of the string literals in the given sources (the scene
+description, the page) plus printable ASCII for whatever is typed into the speed box.
+The IPA Font License lets a derived font be passed on under its own terms: under a name
+that is not, and does not contain, the original's; with the licence itself; and with a
+way back to the original font (the page asks for an installed IPAPGothic first). So the
+subset is renamed, and the licence text is cut from the Debian package's copyright file
+and shipped beside it."""
+
+import re
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+FAMILY = "Tent Lesson Gothic"
+POSTSCRIPT = "TentLessonGothic-Regular"
+
+
+def used_characters(paths):
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for literal in re.findall(r'"((?:[^"\\\n]|\\.)*)"', text):
+            chars.update(literal)
+        # Text between tags of a page.
+        for run in re.findall(r">([^<>]+)<", text):
+            chars.update(run)
+    return "".join(sorted(c for c in chars if c.isprintable() or c == " "))
+
+
+def licence_text(copyright_path):
+    with open(copyright_path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("License: IPA-1")
+                 and i > 0 and not lines[i - 1].startswith("Copyright"))
+    out = []
+    for line in lines[start + 1:]:
+        if line and not line.startswith(" "):
+            break
+        out.append("" if line.strip() == "." else line[1:])
+    return "\n".join(out).strip() + "\n"
+
+
+def main(font, copyright_path, out_font, out_licence, *sources):
+    options = subset.Options()
+    options.flavor = "woff2" if out_font.endswith(".woff2") else None
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.layout_features = ["*"]
+    options.notdef_outline = True
+    options.hinting = True
+    f = TTFont(font)
+    s = subset.Subsetter(options)
+    s.populate(text=used_characters(sources))
+    s.subset(f)
+    names = f["name"]
+    for record in list(names.names):
+        if record.nameID in (1, 4, 16, 21):
+            record.string = FAMILY
+        elif record.nameID == 3:
+            record.string = f"{POSTSCRIPT} (subset of IPAPGothic 003.03)"
+        elif record.nameID == 6:
+            record.string = POSTSCRIPT
+        elif record.nameID in (2, 17, 22):
+            record.string = "Regular"
+    if "CFF " in f:
+        f["CFF "].cff.fontNames = [POSTSCRIPT]
+    subset.save_font(f, out_font, options)
+    with open(out_licence, "w", encoding="utf-8") as out:
+        out.write(f"{FAMILY} is a subset of IPAPGothic (IPA P Gothic) 003.03, renamed as\n"
+                  "its licence asks, holding only the characters this lesson shows. The\n"
+                  "original font is the IPAfont of the Japanese Character Information\n"
+                  "Technology Promotion Council (CITPC), available as Debian's\n"
+                  "fonts-ipafont-gothic package; where IPAPGothic is installed, the page\n"
+                  "uses it instead of this subset. It is passed on under this licence:\n\n")
+        out.write(licence_text(copyright_path))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 6:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
