@@ -5,7 +5,7 @@
 # 858 × 441 window: an empty one (tent-bench-minimal) and one with a Japanese caption in
 # IPAPGothic and an editable combo box (tent-bench-japanese, what any Japanese Qt program
 # pays). Prints figures only; nothing is asserted.
-#   bench/desktop/launch-bench.sh BUILD_DIR [ROUNDS]
+#   bench/desktop/launch-bench.sh BUILD_DIR [ROUNDS [OTHER_BUILD_DIR]]
 #
 #   - Start-up and memory, without and then with a session bus: ROUNDS (21) rounds of three
 #     launches in turn (tent-lesson, empty, Japanese), each through damage-watch.py, which
@@ -13,8 +13,11 @@
 #     first paint was drawn and flushed (TENT_BENCH_FIRST_PAINT), when the X server had seen
 #     every pixel of the window drawn (DAMAGE), the last drawing before 300 ms of quiet, and
 #     VmRSS and the processor time of all its threads 500 ms after the first paint (less
-#     disturbed by a busy machine than the wall-clock times). The ratios are taken per round (tent-lesson over
-#     the program launched right after it) and given as median, quartiles and range.
+#     disturbed by a busy machine than the wall-clock times). The ratios are taken per
+#     round, tent-lesson over the others of its round, and given as median, quartiles and
+#     range.
+#   - With OTHER_BUILD_DIR (another checkout's build, e.g. an older commit's), the same
+#     figures of this build's tent-lesson over that one's, ROUNDS rounds of the two in turn.
 #   - The zoom steps: ZOOM_LAUNCHES (7) fresh launches, each pressing Ctrl+= six times on the
 #     title screen (125 % … 300 %) and then Ctrl+0, timed from the key to the whole window
 #     drawn at its new size and to the last drawing (damage-watch.py keys); VmRSS after
@@ -27,8 +30,9 @@
 #   fonts-ipafont-gothic imagemagick   (imagemagick only to check that the run moves)
 set -euo pipefail
 
-build=${1:?usage: $0 BUILD_DIR [ROUNDS]}
+build=${1:?usage: $0 BUILD_DIR [ROUNDS [OTHER_BUILD_DIR]]}
 rounds=${2:-21}
+other=${3:-}
 zoom_launches=${ZOOM_LAUNCHES:-7}
 here=$(cd "$(dirname "$0")" && pwd)
 watch=$here/damage-watch.py
@@ -121,8 +125,13 @@ launch() {
 spread() {
     sort -g | awk -v fmt="${1:-%.2f}" '
         { v[NR] = $1 }
-        function q(p,  h, i) { h = (NR - 1) * p + 1; i = int(h); return v[i] + (h - i) * (v[i + 1] - v[i]) }
-        END { printf fmt " (quartiles " fmt "–" fmt ", range " fmt "–" fmt ")\n", q(0.5), q(0.25), q(0.75), v[1], v[NR] }'
+        function q(p,  h, i) {
+            h = (NR - 1) * p + 1; i = int(h); return v[i] + (h - i) * (v[i + 1] - v[i])
+        }
+        END {
+            printf fmt " (quartiles " fmt "–" fmt ", range " fmt "–" fmt ")\n",
+                q(0.5), q(0.25), q(0.75), v[1], v[NR]
+        }'
 }
 median() { spread "${1:-%.1f}" | awk '{ print $1 }'; }
 # Field NAME of launch lines, e.g. field report <file.
@@ -175,6 +184,23 @@ for mode in none session; do
     echo
 done
 
+if [ -n "$other" ]; then
+    other_app=$other/bench/desktop/tent-lesson-bench
+    [ -x "$other_app" ] || { echo "missing $other_app: build it first" >&2; exit 1; }
+    launch none "$other_app" >/dev/null
+    : >"$tmp/this"; : >"$tmp/other"
+    for _ in $(seq "$rounds"); do
+        launch none "$other_app" >>"$tmp/other"
+        launch none "$app" >>"$tmp/this"
+    done
+    echo "== tent-lesson of $build over that of $other, $rounds rounds, no session bus"
+    echo "    first paint as reported   $(ratios report "$tmp/this" "$tmp/other" | spread)"
+    echo "    first paint seen whole    $(ratios full "$tmp/this" "$tmp/other" | spread)"
+    echo "    VmRSS after first paint   $(ratios rss "$tmp/this" "$tmp/other" | spread)"
+    echo "    CPU time by then          $(ratios cpu "$tmp/this" "$tmp/other" | spread)"
+    echo
+fi
+
 # The zoom steps, each launch fresh: the pictures of every step are drawn anew.
 : >"$tmp/steps"; : >"$tmp/rss.fresh"; : >"$tmp/rss.after"
 for _ in $(seq "$zoom_launches"); do
@@ -197,9 +223,11 @@ for i in 0 1 2 3 4 5 6; do
     printf '  %-7s %-10s whole %s | last %s\n' "${zoom[$i]}" "$size" \
         "$(field full <"$tmp/step" | spread %.1f)" "$(field last <"$tmp/step" | median)"
 done
-echo "VmRSS in MiB, fresh (1 s after the first paint): $(awk '{ print $1 / 1024 }' "$tmp/rss.fresh" | spread %.1f)"
-echo "VmRSS in MiB after 100 % → 300 % → Ctrl+0:       $(awk '{ print $1 / 1024 }' "$tmp/rss.after" | spread %.1f)"
-echo "  after over fresh, per launch:                  $(paste "$tmp/rss.after" "$tmp/rss.fresh" | awk '{ print $1 / $2 }' | spread)"
+mib() { awk '{ print $1 / 1024 }' "$1" | spread %.1f; }
+echo "VmRSS in MiB, fresh (1 s after the first paint): $(mib "$tmp/rss.fresh")"
+echo "VmRSS in MiB after 100 % → 300 % → Ctrl+0:       $(mib "$tmp/rss.after")"
+echo "  after over fresh, per launch:                  $(paste "$tmp/rss.after" "$tmp/rss.fresh" |
+    awk '{ print $1 / $2 }' | spread)"
 echo
 
 # CPU while a three-per-tent run plays: スタート, then ３人ずつ, at the default speed "10".
@@ -220,7 +248,8 @@ a0=$(cpu_ticks "$app_pid"); x0=$(cpu_ticks "$xvfb_pid")
 sleep "$cpu_seconds"
 a1=$(cpu_ticks "$app_pid"); x1=$(cpu_ticks "$xvfb_pid")
 if command -v import >/dev/null; then
-    [ "$shot_a" != "$(shot)" ] && playing="yes, the scene moved" || playing="NO: the scene did not move"
+    playing="yes, the scene moved"
+    [ "$shot_a" != "$(shot)" ] || playing="NO: the scene did not move"
 fi
 stop "$app_pid"
 start "$empty"
@@ -230,7 +259,9 @@ m0=$(cpu_ticks "$empty_pid")
 sleep "$cpu_seconds"
 m1=$(cpu_ticks "$empty_pid")
 stop "$empty_pid"
-share() { awk -v t="$1" -v hz="$hz" -v s="$cpu_seconds" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
+share() {
+    awk -v t="$1" -v hz="$hz" -v s="$cpu_seconds" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'
+}
 echo "== CPU of one core over ${cpu_seconds} s: tent-lesson $(share $((a1 - a0))) playing a" \
     "three-per-tent run at \"10\" ($playing); the empty window $(share $((m1 - m0))) idle;" \
     "the X server meanwhile $(share $((x1 - x0)))"
@@ -239,7 +270,10 @@ echo "== one walk pass (tent-bench-repaint, offscreen, 20 walks of 11 passes)"
 for z in 1 3; do
     "$repaint" "$z" 2>/dev/null | awk -v z=$((z * 100)) '
         /^scene box/ { scene = $5 } /^repainted per pass/ { px = $4 } /^CPU per pass/ { cpu = $4 }
-        END { printf "  %d %%: %.3f ms CPU, %d of %d scene pixels (%.2f %%)\n", z, cpu, px, scene, 100 * px / scene }'
+        END {
+            printf "  %d %%: %.3f ms CPU, %d of %d scene pixels (%.2f %%)\n",
+                z, cpu, px, scene, 100 * px / scene
+        }'
 done
 
 echo "== start-up of tent-lesson by stage, one launch (ms since the process was started)"
