@@ -67,7 +67,6 @@ std::unique_ptr<QApplication> makeApplication(const char* programPath)
 
     QApplication::setApplicationName(QStringLiteral("tent-lesson"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tentlesson.TentLesson"));
-    QApplication::setWindowIcon(Pictures::icon());
     loadQtJapanese(*app);
     return app;
 }

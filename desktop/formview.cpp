@@ -158,6 +158,7 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
         return kElements[std::size_t(id)].picture == Picture::Title;
     });
     pictures_.prefetch(images, zoom_, devicePixelRatioF());
+    pictures_.iconLater([this](const QIcon& icon) { setWindowIcon(icon); });
     pictures_.ready = [this] {
         update();
         sceneBox_->update();

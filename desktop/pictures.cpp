@@ -77,9 +77,9 @@ QString Pictures::source(int id)
     return file.empty() ? QString() : QStringLiteral(":/pictures/") + QString::fromStdString(file);
 }
 
-QIcon Pictures::icon()
+std::vector<QImage> Pictures::iconImages()
 {
-    QIcon icon;
+    std::vector<QImage> images;
     for (const auto& [file, size] : {std::pair{"icon-16.svg", 16}, std::pair{"icon-32.svg", 32},
                                      std::pair{"icon.svg", 48}, std::pair{"icon.svg", 128}}) {
         QSvgRenderer svg(QStringLiteral(":/pictures/") + QLatin1String(file));
@@ -88,9 +88,27 @@ QIcon Pictures::icon()
         QPainter p(&img);
         svg.render(&p);
         p.end();
-        icon.addPixmap(QPixmap::fromImage(img));
+        images.push_back(std::move(img));
     }
+    return images;
+}
+
+QIcon Pictures::icon() { return iconOf(iconImages()); }
+
+QIcon Pictures::iconOf(const std::vector<QImage>& images)
+{
+    QIcon icon;
+    for (const QImage& img : images)
+        icon.addPixmap(QPixmap::fromImage(img));
     return icon;
+}
+
+void Pictures::iconLater(std::function<void(const QIcon&)> set)
+{
+    workers_.start([this, set = std::move(set)] {
+        QMetaObject::invokeMethod(
+            &home_, [set, images = iconImages()] { set(iconOf(images)); }, Qt::QueuedConnection);
+    });
 }
 
 int Pictures::drawing(int id)
@@ -158,16 +176,20 @@ void Pictures::drawn(const Key& key)
     const int drawingOf = std::get<0>(key);
     if (wanted_->load() == std::get<1>(key)) {
         // The pictures of this drawing at other sizes are no longer painted.
+        bool dropped = false;
         for (auto other = cache_.begin(); other != cache_.end();) {
             const bool same = std::get<0>(other->first) == drawingOf && other->first != key;
             const bool done =
                 other->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            dropped = dropped || (same && done);
             other = same && done ? cache_.erase(other) : std::next(other);
         }
 #ifdef __GLIBC__
         // The workers' images were allocated in the workers' own arenas; hand the freed
-        // pages back, or the memory of every zoom visited would stay with the process.
-        malloc_trim(0);
+        // pages back, or the memory of every zoom visited would stay with the process. Only
+        // after a drop: a trim walks every arena, which the start-up need not pay.
+        if (dropped)
+            malloc_trim(0);
 #endif
     }
     const auto awaited = std::find(awaited_.begin(), awaited_.end(), key);

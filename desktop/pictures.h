@@ -57,11 +57,16 @@ public:
     // The program's icon: the hand-tuned 16 and 32 pixel drawings, and the scalable one
     // for the larger sizes.
     static QIcon icon();
+    // The same drawn on the worker, after the pictures asked for before it; `set` is called
+    // with it on the owner's thread. The first paint does not wait for the icon.
+    void iconLater(std::function<void(const QIcon&)> set);
 
 private:
     // Which drawing an element shows, told apart without building its resource path, so
     // that painting looks a picture up cheaply: the title, a tent size, or a child.
     static int drawing(int id);
+    static std::vector<QImage> iconImages(); // on any thread
+    static QIcon iconOf(const std::vector<QImage>& images);
     using Key = std::tuple<int, qreal, qreal>; // drawing, scale, pixel ratio
     void schedule(const std::vector<std::pair<int, Key>>& jobs, bool tell);
     void drawn(const Key& key);

@@ -210,6 +210,17 @@ private slots:
         QCOMPARE(painted.regions.size(), 11);
         QCOMPARE(painted.regions, expected);
     }
+
+    // The icon is drawn on the pictures' worker, after the first paint's pictures, and the
+    // window takes it when it is ready.
+    void theWindowGetsTheProgramsIconAtItsSmallSizes()
+    {
+        Program p;
+        QTRY_VERIFY(!p.view.windowIcon().isNull());
+        const QList<QSize> sizes = p.view.windowIcon().availableSizes();
+        for (int size : {16, 32, 48, 128})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
 };
 
 QTEST_MAIN(WindowTest)

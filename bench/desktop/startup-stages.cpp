@@ -64,8 +64,6 @@ int main(int argc, char* argv[])
     stage("main entered");
     QApplication app(argc, argv);
     stage("QApplication made");
-    QApplication::setWindowIcon(scene::Pictures::icon());
-    stage("window icon drawn");
 
     scene::Form form;
     scene::QtRuntime runtime;

@@ -15,9 +15,10 @@ import os
 import re
 import shutil
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import App, Failure, log, main  # noqa: E402
+from xsession import App, DEADLINE, Failure, log, main  # noqa: E402
 from lesson_e2e import quit  # noqa: E402
 
 
@@ -71,7 +72,10 @@ def case_window_class(server, program, case):
             raise Failure(f"WM_CLASS is {instance!r}, {cls!r}, but the desktop entry's "
                           f"StartupWMClass is {wanted!r}")
 
-        sizes = window_icon_sizes(app)
+        # The icon is drawn off the first paint's way and arrives a moment after the window.
+        end = time.monotonic() + DEADLINE
+        while not (sizes := window_icon_sizes(app)) and time.monotonic() < end:
+            time.sleep(0.05)
         log(f"window icon sizes: {sizes}")
         for size in (16, 32):
             if (size, size) not in sizes:
