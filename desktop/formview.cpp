@@ -537,11 +537,10 @@ void FormView::drawElement(QPainter& p, int id)
         if (img.deviceIndependentSize() == QSizeF(r.size())) {
             p.drawImage(r.topLeft(), img);
         } else {
-            // The picture of the zoom before, until the worker has drawn this zoom's.
-            p.save();
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            // The picture of the zoom before, until the worker has drawn this zoom's a
+            // moment later: stretched plainly, since a smooth stretch of the title to 300 %
+            // would cost the zoom step more than it is shown for.
             p.drawImage(QRectF(r), img);
-            p.restore();
         }
         break;
     }
