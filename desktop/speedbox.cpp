@@ -11,13 +11,6 @@
 
 namespace scene {
 
-namespace {
-
-// The value the lesson reads from a text, which it takes in UTF-8.
-double valueOf(const QString& text) { return animation::numericValue(text.toStdString()); }
-
-} // namespace
-
 SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -29,44 +22,21 @@ SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+// The rule of the list is the core's, shared by every edition; the box's entries are the
+// core's list, in its order.
 int SpeedBox::entryForText() const
 {
-    const QString text = currentText();
-    const double value = valueOf(text);
-    for (int i = 0; i < count(); ++i)
-        if (itemText(i) == text)
-            return i;
-    for (int i = 0; i < count(); ++i)
-        if (valueOf(itemText(i)) >= value)
-            return i;
-    return count() - 1;
+    return animation::speedListEntryFor(currentText().toStdString());
 }
 
 int SpeedBox::entryBelow() const
 {
-    const QString text = currentText();
-    for (int i = 0; i < count(); ++i)
-        if (itemText(i) == text)
-            return i + 1 < count() ? i + 1 : -1;
-    const double value = valueOf(text);
-    for (int i = 0; i < count(); ++i)
-        if (valueOf(itemText(i)) > value)
-            return i;
-    return -1;
+    return animation::speedListStep(currentText().toStdString(), +1);
 }
 
 int SpeedBox::entryAbove() const
 {
-    const QString text = currentText();
-    for (int i = 0; i < count(); ++i)
-        if (itemText(i) == text)
-            return i - 1;
-    const double value = valueOf(text);
-    int above = -1;
-    for (int i = 0; i < count(); ++i)
-        if (valueOf(itemText(i)) < value)
-            above = i;
-    return above;
+    return animation::speedListStep(currentText().toStdString(), -1);
 }
 
 void SpeedBox::pick(int entry)

@@ -16,15 +16,11 @@ class SpeedBox final : public QComboBox
 public:
     explicit SpeedBox(QWidget* parent = nullptr);
 
-    // The entry that Down (or the wheel turned towards the user) picks from the text shown:
-    // the next entry after the one the text equals; for a text that equals no entry, the
-    // first entry from the top whose value is larger than the text's. Up is the mirror: the
-    // entry before, or the last entry from the top whose value is smaller. -1 when there is
-    // none, at either end of the list.
+    // The entry that Down (or the wheel turned towards the user) and Up pick from the text
+    // shown, and the one the drop-down opens on (animation::speedListStep and
+    // speedListEntryFor); -1 when there is none.
     int entryBelow() const;
     int entryAbove() const;
-    // The entry the drop-down highlights when it opens: the one the text equals, or else
-    // the first from the top whose value is at least the text's (the last when none is).
     int entryForText() const;
 
     void showPopup() override;

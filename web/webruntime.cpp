@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "webruntime.h"
 
+#include "animation/speed.h"
+
 #include <emscripten.h>
 #include <emscripten/val.h>
 
@@ -41,11 +43,13 @@ void WebRuntime::processEvents(std::uint32_t maxWaitMs)
         if (input.isNull())
             break;
         const val text = input["text"];
-        deliver(input["id"].as<int>(), text.isUndefined() ? std::string() : text.as<std::string>());
+        const val step = input["step"];
+        deliver(input["id"].as<int>(), text.isUndefined() ? std::string() : text.as<std::string>(),
+                step.isUndefined() ? 0 : step.as<int>());
     }
 }
 
-void WebRuntime::deliver(int element, const std::string& text)
+void WebRuntime::deliver(int element, const std::string& text, int step)
 {
     // Input that reaches a control after it was hidden or disabled is dropped, as a toolkit
     // drops it for a widget that is no longer enabled when the event is delivered.
@@ -60,8 +64,15 @@ void WebRuntime::deliver(int element, const std::string& text)
         for (scene::CheckBox& c : *array)
             if (c.id() == element)
                 return c.click();
-    if (form_.Combo1.id() == element)
+    if (form_.Combo1.id() != element)
+        return;
+    if (step == 0) {
         form_.Combo1.userSetText(text);
+        return;
+    }
+    // Up or Down in the speed box: the list's own rule, from the text the box holds now.
+    if (const int at = animation::speedListStep(form_.Combo1.Text(), step); at >= 0)
+        form_.Combo1.userSetText(std::string(scene::kSpeedList[std::size_t(at)]));
 }
 
 void WebRuntime::run()

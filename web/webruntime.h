@@ -29,7 +29,8 @@ public:
     std::function<void()> onEnd;
 
 private:
-    void deliver(int element, const std::string& text);
+    // `step` is +1 for Down and -1 for Up in the speed box, 0 for any other input.
+    void deliver(int element, const std::string& text, int step);
     scene::Form& form_;
     bool ending_ = false;
 };

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "speed.h"
 
+#include "scene/description.h"
+
 #include <fast_float/fast_float.h>
 
 #include <cmath>
@@ -142,5 +144,47 @@ std::int32_t delayFromValue(double value)
 }
 
 std::int32_t speedBoxDelay(std::string_view text) { return delayFromValue(numericValue(text)); }
+
+namespace {
+
+int entryEqualTo(std::string_view text)
+{
+    for (std::size_t i = 0; i < scene::kSpeedList.size(); ++i)
+        if (scene::kSpeedList[i] == text)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+int speedListStep(std::string_view text, int direction)
+{
+    const int count = int(scene::kSpeedList.size());
+    if (const int at = entryEqualTo(text); at >= 0) {
+        const int next = at + (direction > 0 ? 1 : -1);
+        return next >= 0 && next < count ? next : -1;
+    }
+    const double value = numericValue(text);
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        const double entry = numericValue(scene::kSpeedList[std::size_t(i)]);
+        if (direction > 0 && entry > value)
+            return i;
+        if (direction < 0 && entry < value)
+            found = i;
+    }
+    return found;
+}
+
+int speedListEntryFor(std::string_view text)
+{
+    if (const int at = entryEqualTo(text); at >= 0)
+        return at;
+    const double value = numericValue(text);
+    for (std::size_t i = 0; i < scene::kSpeedList.size(); ++i)
+        if (numericValue(scene::kSpeedList[i]) >= value)
+            return int(i);
+    return int(scene::kSpeedList.size()) - 1;
+}
 
 } // namespace animation

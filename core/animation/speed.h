@@ -25,4 +25,13 @@ double numericValue(std::string_view text);
 std::int32_t delayFromValue(double value);
 std::int32_t speedBoxDelay(std::string_view text);
 
+// Which entry of the speed box's list the arrow keys pick from the text it shows: Down
+// (`direction` +1) the next entry after the one the text equals, Up (-1) the one before;
+// for a text that equals no entry, the first entry from the top whose value is larger
+// (Down), or the last whose value is smaller (Up). -1 when there is none.
+int speedListStep(std::string_view text, int direction);
+// The entry the list opens on: the one the text equals, or else the first from the top
+// whose value is at least the text's (the last entry when none is).
+int speedListEntryFor(std::string_view text);
+
 } // namespace animation

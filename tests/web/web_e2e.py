@@ -214,6 +214,7 @@ def case_keyboard(browser, url, case):
         page.server.do("shortcut", keys=["Shift", "Tab"])
         page.server.do("press", key="ArrowUp")
         page.server.do("press", key="ArrowUp")
+        page.wait_taken("two Up keys")
         got = page.server.do("eval", js="document.activeElement.value")
         if got != " 1":
             raise Failure(f"two Up keys from '10' give {got!r}, not ' 1'")
@@ -276,6 +277,17 @@ def case_typed_speeds(browser, url, case):
         if got != " 5" or page.writes()[before:] != ["Combo1.Text= 5"]:
             raise Failure(f"picking ' 5' gave the field {got!r} and the writes "
                           f"{page.writes()[before:]}")
+        # Up and Down step from the text shown, by the same rule as the desktop's box.
+        for typed, key, stepped in (("10", "ArrowDown", "20"), ("30", "ArrowDown", "50"),
+                                    ("30", "ArrowUp", "20"), ("1 0", "ArrowDown", "20"),
+                                    ("abc", "ArrowDown", " 1"), ("100", "ArrowDown", "100"),
+                                    (" 1", "ArrowUp", " 1")):
+            page.type_into(x, y, typed)
+            page.server.do("press", key=key)
+            page.wait_taken(f"{key} from {typed!r}")
+            got = page.server.do("eval", js="document.querySelector('.combo input').value")
+            if got != stepped:
+                raise Failure(f"{key} from {typed!r} gives {got!r}, not {stepped!r}")
         set_speed(page, "100")
         before = page.shot()
         press(page, "three")

@@ -154,7 +154,8 @@ var TentView = (() => {
   }
 
   // An editable text field that keeps exactly what is typed, with a button that drops down
-  // the list. Up and Down in the field step through the list, as in a desktop combo box.
+  // the list. Up and Down in the field are handed to the program, which steps from the text
+  // by the list's rule and writes the new text back.
   function makeCombo(info, s) {
     const n = el('div', { class: 'combo' });
     const field = el('input', { type: 'text', spellcheck: 'false', autocomplete: 'off',
@@ -177,13 +178,11 @@ var TentView = (() => {
     });
     field.addEventListener('input', () => post({ id: info.id, text: field.value }));
     field.addEventListener('keydown', (e) => {
-      const at = info.list.indexOf(field.value);
       if (e.key === 'ArrowDown' && e.altKey) {
         list.hidden = !list.hidden;
       } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        const next = e.key === 'ArrowDown' ? Math.min(at + 1, info.list.length - 1)
-                                           : Math.max(at < 0 ? 0 : at - 1, 0);
-        choose(info.list[next]);
+        list.hidden = true;
+        post({ id: info.id, step: e.key === 'ArrowDown' ? 1 : -1 });
       } else if (e.key === 'Escape' || e.key === 'Enter') {
         list.hidden = true;
       } else {
@@ -233,7 +232,13 @@ var TentView = (() => {
     case 'Value':
       n.control_.checked = s.value !== 0;
       break;
-    default: // the speed box's text comes from the field itself
+    case 'Text':
+      // A step of Up or Down, written by the program. Typing is the field's own: it is
+      // already shown, and a text still queued is newer than the model's.
+      if (n.control_.value !== s.text && !queue.some((q) => q.id === id))
+        n.control_.value = s.text;
+      break;
+    default:
       break;
     }
   }
