@@ -384,9 +384,10 @@ void FormView::applyLayout()
             w->setFont(fontOf(e));
         } else if (e.kind == Kind::Label) {
             fonts_[std::size_t(id)] = fontOf(e);
+            labelText_[std::size_t(id)] = qtext(form_.state(id).text);
             const QFontMetrics fm(fonts_[std::size_t(id)]);
             labelSize_[std::size_t(id)] =
-                QSize(fm.horizontalAdvance(qtext(form_.state(id).text)), fm.height());
+                QSize(fm.horizontalAdvance(labelText_[std::size_t(id)]), fm.height());
         }
     }
 }
@@ -529,7 +530,8 @@ void FormView::drawElement(QPainter& p, int id)
         p.fillRect(r, qcolor(e.back));
         p.setPen(e.fore == kStandard ? palette().color(QPalette::WindowText) : qcolor(e.fore));
         p.setFont(fonts_[std::size_t(id)]);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext(s.text));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   labelText_[std::size_t(id)]);
         break;
     }
     case Kind::Image: {

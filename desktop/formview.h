@@ -103,6 +103,9 @@ private:
     // The pixel size of each AutoSize label's caption in its font, at the current zoom.
     std::array<QSize, kElementCount> labelSize_{};
     std::array<QFont, kElementCount> fonts_{};
+    // Each label's caption as Qt text: a label's caption never changes, so it is converted
+    // from the core's UTF-8 once, not on every paint.
+    std::array<QString, kElementCount> labelText_{};
     // Graphical elements of each container, back to front.
     std::vector<int> windowOrder_, sceneOrder_;
 };

@@ -93,8 +93,6 @@ std::vector<QImage> Pictures::iconImages()
     return images;
 }
 
-QIcon Pictures::icon() { return iconOf(iconImages()); }
-
 QIcon Pictures::iconOf(const std::vector<QImage>& images)
 {
     QIcon icon;
@@ -117,7 +115,7 @@ int Pictures::drawing(int id)
     return e.picture == Picture::Child ? int(Picture::Child) + e.index : int(e.picture);
 }
 
-Pictures::Pictures() : wanted_(std::make_shared<std::atomic<double>>(1.0))
+Pictures::Pictures()
 {
     // Two at most: the title, the largest drawing, need not hold up the children, and the
     // window stays the GUI thread's.
@@ -140,8 +138,8 @@ void Pictures::schedule(const std::vector<std::pair<int, Key>>& jobs, bool onlyI
         cache_[key] = promise->get_future().share();
         const qreal scale = std::get<1>(key), dpr = std::get<2>(key);
         // Painting on a QImage and reading the drawings needs no GUI thread.
-        workers_.start([this, id, key, scale, dpr, promise, onlyIfWanted, wanted = wanted_] {
-            if (onlyIfWanted && wanted->load() != scale)
+        workers_.start([this, id, key, scale, dpr, promise, onlyIfWanted] {
+            if (onlyIfWanted && wanted_.load() != scale)
                 promise->set_value(QImage());
             else
                 promise->set_value(render(id, scale, dpr));
@@ -153,7 +151,7 @@ void Pictures::schedule(const std::vector<std::pair<int, Key>>& jobs, bool onlyI
 
 void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
 {
-    wanted_->store(scale);
+    wanted_.store(scale);
     std::vector<std::pair<int, Key>> jobs;
     for (int id : ids) {
         const Key key{drawing(id), scale, dpr};
@@ -174,7 +172,7 @@ void Pictures::drawn(const Key& key)
         return;
     }
     const int drawingOf = std::get<0>(key);
-    if (wanted_->load() == std::get<1>(key)) {
+    if (wanted_.load() == std::get<1>(key)) {
         // The pictures of this drawing at other sizes are no longer painted.
         bool dropped = false;
         for (auto other = cache_.begin(); other != cache_.end();) {
@@ -213,7 +211,7 @@ const QImage& Pictures::image(int id, qreal scale, qreal dpr)
 
 const QImage& Pictures::imageForPaint(int id, qreal scale, qreal dpr)
 {
-    wanted_->store(scale);
+    wanted_.store(scale);
     const Key key{drawing(id), scale, dpr};
     auto it = cache_.find(key);
     const auto isReady = [](const std::shared_future<QImage>& f) {

@@ -54,11 +54,9 @@ public:
     // as do the three large ones.
     static QString source(int id);
 
-    // The program's icon: the hand-tuned 16 and 32 pixel drawings, and the scalable one
-    // for the larger sizes.
-    static QIcon icon();
-    // The same drawn on the worker, after the pictures asked for before it; `set` is called
-    // with it on the owner's thread. The first paint does not wait for the icon.
+    // The program's icon (the hand-tuned 16 and 32 pixel drawings, and the scalable one for
+    // the larger sizes), drawn on the worker after the pictures asked for before it; `set`
+    // is called with it on the owner's thread. The first paint does not wait for the icon.
     void iconLater(std::function<void(const QIcon&)> set);
 
 private:
@@ -73,7 +71,7 @@ private:
     std::map<Key, std::shared_future<QImage>> cache_;
     // The size being shown: a worker skips a picture of any other, which a teacher's quick
     // Ctrl+= Ctrl+= left behind.
-    std::shared_ptr<std::atomic<double>> wanted_;
+    std::atomic<double> wanted_{1.0};
     QThreadPool workers_;
     // Lives on the owner's thread, where `ready` and the dropping of old pictures happen.
     QObject home_;
