@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "formview.h"
 
+#include "helpdialog.h"
 #include "speedbox.h"
 #include "zoomstyle.h"
 
@@ -176,6 +177,7 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     key(Qt::CTRL | Qt::Key_Minus, [this] { zoomOut(); });
     key(Qt::CTRL | Qt::Key_0, [this] { setZoom(1.0); });
     key(Qt::Key_F11, [this] { toggleFullScreen(); });
+    key(Qt::Key_F1, [this] { showHelp(); });
     leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     leaveFullScreen_->setEnabled(false);
     connect(leaveFullScreen_, &QShortcut::activated, this, [this] { toggleFullScreen(); });
@@ -356,6 +358,20 @@ void FormView::toggleFullScreen()
         setGeometry(screen()->geometry());
     applyLayout();
     showFullScreen();
+}
+
+void FormView::showHelp()
+{
+    if (!help_) {
+        help_ = new HelpDialog(this);
+        // Closed, the help hands the keyboard back to the lesson where it was, whatever
+        // window the desktop would activate next.
+        connect(help_, &QDialog::finished, this, [this] { activateWindow(); });
+    }
+    help_->setZoom(zoom_);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 void FormView::resizeEvent(QResizeEvent* event)

@@ -27,6 +27,7 @@ class QResizeEvent;
 
 namespace scene {
 
+class HelpDialog;
 class ZoomStyle;
 
 class FormView : public QWidget
@@ -54,6 +55,9 @@ public:
     // F11: full screen at the largest step that fits, centred on the green ground; again
     // F11, or Escape, returns to the window at the zoom it had.
     void toggleFullScreen();
+    // F1: the help, in a window of its own above this one; the lesson goes on beneath it.
+    void showHelp();
+    HelpDialog* help() const { return help_; }
 
     // Where a graphical element of a container is drawn, in that container's pixels.
     QRect box(int id) const { return boxOf(id, form_.state(id)); }
@@ -93,6 +97,7 @@ private:
     Pictures pictures_;
     ZoomStyle* style_ = nullptr;
     QShortcut* leaveFullScreen_ = nullptr;
+    HelpDialog* help_ = nullptr;
     QFocusFrame* focusFrame_ = nullptr;
     QMetaObject::Connection followFocus_;
     QWidget* sceneBox_ = nullptr;
