@@ -48,11 +48,12 @@ if [ "$mode" = test ]; then
 fi
 
 if [ "$mode" = test ] || [ "$mode" = web ]; then
-    # The web edition: Debian's emscripten, and fontTools to cut the page's font from
-    # IPAPGothic. Its tests drive Debian's chromium with puppeteer-core from npm.
+    # The web edition: Debian's emscripten, fontTools to cut the page's font from
+    # IPAPGothic, and librsvg's rsvg-convert to render the app's icons. Its tests drive
+    # Debian's chromium with puppeteer-core from npm.
     # The desktop's packages are not needed for the web edition alone.
     if [ "$mode" = web ]; then packages=(cmake ninja-build fonts-ipafont-gothic); fi
-    packages+=(emscripten libfast-float-dev python3 python3-fonttools)
+    packages+=(emscripten libfast-float-dev python3 python3-fonttools librsvg2-bin)
     if ! command -v node >/dev/null; then packages+=(nodejs); fi
     if [ "$mode" = test ]; then
         packages+=(chromium)

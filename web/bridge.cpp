@@ -3,6 +3,7 @@
 #include "bridge.h"
 
 #include "scene/description.h"
+#include "scene/help.h"
 #include "scene/naming.h"
 
 #include <emscripten/bind.h>
@@ -118,8 +119,32 @@ val stateOf(int id)
     return v;
 }
 
+// The help of the web edition, part by part, for the page's help dialog.
+val help()
+{
+    val parts = val::array();
+    for (const HelpPart& p : helpFor(Edition::Web)) {
+        val part = val::object();
+        part.set("id", p.id);
+        part.set("heading", p.heading);
+        part.set("text", p.text);
+        part.set("licence", p.licence);
+        val keys = val::array();
+        for (const auto& [k, action] : p.keys) {
+            val row = val::array();
+            row.call<void>("push", k);
+            row.call<void>("push", action);
+            keys.call<void>("push", row);
+        }
+        part.set("keys", keys);
+        parts.call<void>("push", part);
+    }
+    return parts;
+}
+
 EMSCRIPTEN_BINDINGS(tent_lesson)
 {
+    emscripten::function("help", &help);
     emscripten::function("elementCount", &elementCount);
     emscripten::function("elementInfo", &elementInfo);
     emscripten::function("stateOf", &stateOf);

@@ -180,9 +180,17 @@ e2e.press_quit = press_quit
 
 
 def focused(page):
+    """The element that has the focus by its name, a tool of the margin as "tool:ID"."""
     return page.server.do("eval", js="(() => { const a = document.activeElement;"
+                                     " if (a && a.matches('#tools .tool')) return 'tool:' + a.id;"
                                      " const w = a && a.closest('[data-element]');"
                                      " return w ? w.dataset.element : null; })()")
+
+
+def tools(page):
+    """The margin's tools that show, in their order."""
+    return page.server.do("eval", js="[...document.querySelectorAll('#tools .tool')]"
+                                     ".filter((t) => !t.hidden).map((t) => 'tool:' + t.id)")
 
 
 def case_keyboard(browser, url, case):
@@ -192,26 +200,31 @@ def case_keyboard(browser, url, case):
     try:
         if focused(page) != "Command1":
             raise Failure(f"the focus starts on {focused(page)}, not Command1")
+        # On the title screen only the start button, the quit button and the speed box,
+        # then the page's own tools in the margin.
+        want = ["Command2", "Combo1", *tools(page), "Command1"]
         order = []
-        for _ in range(3):
+        for _ in want:
             page.server.do("press", key="Tab")
             order.append(focused(page))
-        # On the title screen only the start button, the quit button and the speed box.
-        if order != ["Command2", "Combo1", "Command1"]:
-            raise Failure(f"focus order on the title screen: {order}")
+        if order != want:
+            raise Failure(f"focus order on the title screen: {order}, not {want}")
         page.server.do("press", key=" ")
         page.wait_for("scene after Space on スタート",
                       judge({**scene(), **controls("enabled", "enabled", e2e.IDLE_CHECKS)}))
         order = [focused(page)]
-        for _ in range(10):
+        want = ["Command1", "Command2", "gamen", "Command3", "Check1(0)", "Check1(1)",
+                "Command4", "Check2(0)", "Check2(1)", "Combo1", *tools(page), "Command1"]
+        for _ in want[1:]:
             page.server.do("press", key="Tab")
             order.append(focused(page))
-        want = ["Command1", "Command2", "gamen", "Command3", "Check1(0)", "Check1(1)",
-                "Command4", "Check2(0)", "Check2(1)", "Combo1", "Command1"]
         if order != want:
             raise Failure(f"focus order in the scene: {order}, not {want}")
-        # Shift+Tab back to the speed box; Up from "10" picks " 5", then " 1".
-        page.server.do("shortcut", keys=["Shift", "Tab"])
+        # Shift+Tab back over the tools to the speed box; Up from "10" picks " 5", then " 1".
+        for _ in range(1 + len(tools(page))):
+            page.server.do("shortcut", keys=["Shift", "Tab"])
+        if focused(page) != "Combo1":
+            raise Failure(f"Shift+Tab from 入り直し goes back to {focused(page)}, not Combo1")
         page.server.do("press", key="ArrowUp")
         page.server.do("press", key="ArrowUp")
         page.wait_taken("two Up keys")
@@ -219,7 +232,7 @@ def case_keyboard(browser, url, case):
         if got != " 1":
             raise Failure(f"two Up keys from '10' give {got!r}, not ' 1'")
         # Tab round to Check1(0), tick it with Space, then the three-per-tent run by key.
-        for _ in range(5):
+        for _ in range(5 + len(tools(page))):
             page.server.do("press", key="Tab")
         if focused(page) != "Check1(0)":
             raise Failure(f"the focus is on {focused(page)}, not Check1(0)")

@@ -268,7 +268,8 @@ var TentView = (() => {
   // Tab from the last control goes round to the first, as in a window, rather than out of
   // the page; Shift+Tab from the first to the last.
   function wrapFocus(backwards) {
-    const live = [...root.querySelectorAll('button:not([tabindex="-1"]), input, .scene')]
+    const live = [...root.querySelectorAll('button:not([tabindex="-1"]), input, .scene'),
+                  ...document.querySelectorAll('#tools .tool')]
       .filter((n) => !n.disabled && n.offsetParent !== null && !n.closest('[hidden]'));
     if (!live.length) return false;
     const at = live.indexOf(document.activeElement);
@@ -324,6 +325,8 @@ var TentView = (() => {
         nodes[info.id] = { info, node: n };
       });
       document.addEventListener('keydown', (e) => {
+        // The help's dialog keeps its keys: Tab goes round inside it, F is only a letter.
+        if (e.target.closest && e.target.closest('dialog')) return;
         if (e.key === 'Tab' && wrapFocus(e.shiftKey)) {
           e.preventDefault();
           return;

@@ -3,22 +3,37 @@
 # SPDX-FileCopyrightText: The tent-lesson authors
 """Puts the web edition together from the compiled program and the page's parts.
 
-    assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR
+    assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
 the pictures as SVG text, the font as a data: address; it opens from file:// with no
-network. OUT_DIR is the same page as a folder of static files for a web server."""
+network. OUT_DIR is the same page as a folder of static files for a web server, installable
+as an app that runs offline: a web app manifest, the icons rendered from the program's
+icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder."""
 
 import base64
+import hashlib
 import html
 import json
 import os
 import shutil
+import subprocess
 import sys
 
+NAME = "１次方程式の利用"
+GREEN = "#008000"  # the lesson's ground
 CREDIT = ("Text in Tent Lesson Gothic, a subset of IPAPGothic "
           "(IPA Font License v1.0, credit: CITPC); "
-          "see the font licence @@LICENCE_LINK@@.")
+          "its licence is in @@HELP@@.")
+HELP_LINK = '<a href="#about-font">ヘルプ</a>'
+# What makes the folder an app: on Android and ChromeOS the manifest, on an iPad's home
+# screen the Apple tags, so that it opens without the browser's bars.
+APP_TAGS = f"""<link rel="manifest" href="manifest.webmanifest">
+<meta name="mobile-web-app-capable" content="yes">
+<meta name="apple-mobile-web-app-capable" content="yes">
+<meta name="apple-mobile-web-app-status-bar-style" content="black">
+<meta name="apple-mobile-web-app-title" content="{NAME}">
+<link rel="apple-touch-icon" href="icons/apple-touch-icon.png">"""
 
 
 def read(path, mode="r"):
@@ -37,16 +52,85 @@ def font_face(src):
             f'src: url("{src}") format("woff2"); font-display: block; }}')
 
 
-def page(template, style, icon, face, credit, scripts):
-    return (template.replace("@@ICON@@", icon)
+def page(template, style, icon, face, credit, scripts, app=""):
+    return (template.replace("@@ICON@@", icon).replace("@@APP@@", app)
             .replace("@@FONT_FACE@@", face).replace("@@STYLE@@", style)
             .replace("@@CREDIT@@", credit).replace("@@SCRIPTS@@", "\n".join(scripts)))
 
 
-def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir):
+def render_icons(rsvg, icon_svg, out_dir):
+    """The app's icons as PNG files, which every platform takes: the icon as drawn at 192
+    and 512 pixels; a maskable one, which a launcher may cut to a circle or a squircle, with
+    the tile inside the middle 80 % on the lesson's green; and the iPad's home-screen icon,
+    which must have no transparency, the tile on green."""
+    os.makedirs(os.path.join(out_dir, "icons"))
+    drawing = read(icon_svg)
+    inner = drawing[drawing.index("<svg"):]
+    inner = inner[inner.index(">") + 1:inner.rindex("</svg>")]
+
+    def on_green(tile):
+        # The 48-unit drawing's tile is 41 units wide; `tile` is its share of the side.
+        side = 48 / 41 * tile
+        at = (1 - side) / 2
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1" viewBox="0 0 1 1">'
+                f'<rect width="1" height="1" fill="{GREEN}"/>'
+                f'<svg x="{at:.4f}" y="{at:.4f}" width="{side:.4f}" height="{side:.4f}" '
+                f'viewBox="0 0 48 48">{inner}</svg></svg>')
+
+    # A rounded tile of 60 % has its corners within the maskable icon's safe circle.
+    for name, px, svg in (("icon-192.png", 192, drawing), ("icon-512.png", 512, drawing),
+                          ("icon-maskable-512.png", 512, on_green(0.60)),
+                          ("apple-touch-icon.png", 180, on_green(0.84))):
+        subprocess.run([rsvg, "-w", str(px), "-h", str(px), "-f", "png",
+                        "-o", os.path.join(out_dir, "icons", name)],
+                       input=svg.encode("utf-8"), check=True)
+
+
+def write_manifest(out_dir):
+    manifest = {
+        "name": NAME, "short_name": NAME, "lang": "ja", "dir": "ltr",
+        "description": "中学校の数学「１次方程式の利用」の授業のためのアニメーション",
+        "id": "./", "start_url": "./index.html", "scope": "./",
+        "display": "standalone", "theme_color": GREEN, "background_color": GREEN,
+        "icons": [
+            {"src": "icons/icon-192.png", "sizes": "192x192", "type": "image/png"},
+            {"src": "icons/icon-512.png", "sizes": "512x512", "type": "image/png"},
+            {"src": "icons/icon-maskable-512.png", "sizes": "512x512", "type": "image/png",
+             "purpose": "maskable"},
+            {"src": "pictures/icon.svg", "sizes": "any", "type": "image/svg+xml"},
+        ],
+    }
+    with open(os.path.join(out_dir, "manifest.webmanifest"), "w", encoding="utf-8") as f:
+        json.dump(manifest, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def write_service_worker(page_dir, out_dir):
+    """sw.js of the folder as it now stands: the list of its files and, as the build's
+    name, a hash of their paths and contents. Called again after a file changes, it gives
+    the new build's."""
+    files = sorted(os.path.relpath(os.path.join(d, f), out_dir).replace(os.sep, "/")
+                   for d, _, names in os.walk(out_dir) for f in names)
+    files = [f for f in files if f != "sw.js"]
+    digest = hashlib.sha256()
+    for f in files:
+        with open(os.path.join(out_dir, f), "rb") as data:
+            body = data.read()
+        digest.update(f"{f}\0{len(body)}\0".encode("utf-8") + body)
+    build = digest.hexdigest()[:16]
+    worker = (read(os.path.join(page_dir, "sw.js")).replace("@@BUILD@@", build)
+              .replace("@@FILES@@", json.dumps(files, indent=1)))
+    with open(os.path.join(out_dir, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+    return build
+
+
+def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir,
+         rsvg):
     template = read(os.path.join(page_dir, "index.html"))
     style = read(os.path.join(page_dir, "style.css"))
     view = read(os.path.join(page_dir, "view.js"))
+    about = read(os.path.join(page_dir, "about.js"))
     program = read(program_js)
     # The drawings of the scene, and the program's icon as the page's; the icon's pixel-
     # hinted small sizes are the desktop's alone.
@@ -69,10 +153,10 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                      f"'{wasm}'), (c) => c.charCodeAt(0)) }};")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
-    credit = html.escape(CREDIT).replace("@@LICENCE_LINK@@", "in this file's source")
+    credit = html.escape(CREDIT).replace("@@HELP@@", HELP_LINK)
     one = page(template, style, f"data:image/svg+xml;base64,{icon_data}",
                font_face(f"data:font/woff2;base64,{woff2}"), credit,
-               [script(view), script(inline_pictures), script(inline_module),
+               [script(view), script(about), script(inline_pictures), script(inline_module),
                 script(program)])
     one = one.replace("</html>", licence_comment + "</html>")
     with open(out_html, "w", encoding="utf-8") as f:
@@ -87,22 +171,26 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     shutil.copy(font, os.path.join(out_dir, "fonts", "tent-lesson-gothic.woff2"))
     shutil.copy(licence, os.path.join(out_dir, "fonts", "LICENCE.txt"))
     shutil.copy(program_wasm, os.path.join(out_dir, os.path.basename(program_wasm)))
-    for name, body in (("view.js", view), ("tent-lesson.js", program)):
+    for name, body in (("view.js", view), ("about.js", about), ("tent-lesson.js", program),
+                       ("offline.js", read(os.path.join(page_dir, "offline.js")))):
         with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
             f.write(body)
     with open(os.path.join(out_dir, "pictures.js"), "w", encoding="utf-8") as f:
         f.write("const TentPictures = { url: (name) => `pictures/${name}` };\n")
-    credit = html.escape(CREDIT).replace(
-        "@@LICENCE_LINK@@", '<a href="fonts/LICENCE.txt">fonts/LICENCE.txt</a>')
     folder = page(template, style, f"pictures/{icon}", font_face("fonts/tent-lesson-gothic.woff2"),
                   credit,
-                  ['<script src="view.js"></script>', '<script src="pictures.js"></script>',
-                   '<script src="tent-lesson.js"></script>'])
+                  ['<script src="view.js"></script>', '<script src="about.js"></script>',
+                   '<script src="pictures.js"></script>', '<script src="offline.js"></script>',
+                   '<script src="tent-lesson.js"></script>'], APP_TAGS)
     with open(os.path.join(out_dir, "index.html"), "w", encoding="utf-8") as f:
         f.write(folder)
+    render_icons(rsvg, os.path.join(pictures_dir, icon), out_dir)
+    write_manifest(out_dir)
+    # Last: it lists and hashes everything above.
+    write_service_worker(page_dir, out_dir)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 9:
+    if len(sys.argv) != 10:
         sys.exit(__doc__)
     main(*sys.argv[1:])

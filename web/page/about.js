@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+// The help, beside the lesson: what it is and how to use it in class, the keys, the
+// version, the licence and the notices of what the page carries, all from the program (the
+// core's one text for every edition), shown in a dialog that the margin's ヘルプ button and
+// the credit line open. Escape or 閉じる close it, and the focus goes back where it was.
+'use strict';
+
+var TentAbout = (() => {
+  const dialog = document.getElementById('about');
+  const content = document.getElementById('about-content');
+  let opener = null;
+
+  const el = (tag, attrs = {}, text = null) => {
+    const n = document.createElement(tag);
+    for (const [k, v] of Object.entries(attrs)) n.setAttribute(k, v);
+    if (text !== null) n.textContent = text;
+    return n;
+  };
+
+  // The parts as the program gives them: paragraphs one a line, keys as rows, a licence as
+  // it stands, its line breaks kept.
+  function fill(parts) {
+    content.replaceChildren();
+    for (const part of parts) {
+      const section = el('section', { id: `about-${part.id}`, 'aria-labelledby': `about-${part.id}-h` });
+      section.append(el('h2', { id: `about-${part.id}-h` }, part.heading));
+      for (const line of part.text.split('\n').filter((l) => l)) section.append(el('p', {}, line));
+      if (part.keys.length) {
+        const table = el('table', { class: 'keys' });
+        for (const [keys, action] of part.keys) {
+          const row = el('tr');
+          row.append(el('th', { scope: 'row' }, keys), el('td', {}, action));
+          table.append(row);
+        }
+        section.append(table);
+      }
+      if (part.licence) section.append(el('pre', { class: 'licence', lang: 'en' }, part.licence));
+      content.append(section);
+    }
+  }
+
+  function open(partId) {
+    if (!dialog.isConnected || dialog.open || !content.childElementCount) return;
+    opener = document.activeElement;
+    dialog.showModal();
+    const part = partId && document.getElementById(`about-${partId}`);
+    content.scrollTop = part ? part.offsetTop - content.offsetTop : 0;
+    content.focus();
+  }
+
+  dialog.addEventListener('close', () => {
+    // Back to where the focus was, unless that is gone or off (a run's button meanwhile).
+    const back = opener && opener.isConnected && !opener.disabled && opener.offsetParent !== null
+      ? opener : document.getElementById('help-button');
+    opener = null;
+    if (back) back.focus();
+  });
+  document.getElementById('help-button').addEventListener('click', () => open());
+  document.addEventListener('click', (e) => {
+    const link = e.target.closest && e.target.closest('a[href^="#about-"]');
+    if (!link) return;
+    e.preventDefault();
+    open(link.getAttribute('href').slice('#about-'.length));
+  });
+  // The program's text is there once it has started; after its end nothing of it, the
+  // help included, takes input any more.
+  document.addEventListener('tent-shown', () => fill(Module.help()), { once: true });
+  document.addEventListener('tent-ended', () => {
+    if (dialog.open) dialog.close();
+    dialog.remove();
+    document.getElementById('tools')?.remove();
+  });
+
+  return { open, isOpen: () => dialog.open };
+})();
