@@ -10,6 +10,8 @@
 //   {"do": "type", "text": ...}             key by key
 //   {"do": "eval", "js": ...}               {"do": "writes"}  the writes logged so far
 //   {"do": "reload"}                        {"do": "metrics"}    {"do": "close"}
+//   {"do": "tap", "x": ..., "y": ...}       a finger's tap (the page opened with "touch")
+//   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call on the page
 // The browser is Debian's chromium, found on PATH or named by TENT_CHROMIUM.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -42,12 +44,12 @@ let page = null;
 let writes = [];
 let errors = [];
 
-async function open({ url, width = 858, height = 441, scale = 1 }) {
+async function open({ url, width = 858, height = 441, scale = 1, touch = false }) {
   if (page) await page.close();
   writes = [];
   errors = [];
   page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
   page.on('console', (m) => {
     const t = m.text();
     if (t.startsWith('write ')) writes.push(t.slice(6));
@@ -97,6 +99,12 @@ const commands = {
     for (const k of [...keys].reverse()) await page.keyboard.up(k);
   },
   eval: async ({ js }) => page.evaluate(js),
+  tap: async ({ x, y }) => page.touchscreen.tap(x, y),
+  // What only the browser can tell or do: installability, a cut network.
+  cdp: async ({ method, params = {} }) => {
+    if (!page.tentSession) page.tentSession = await page.target().createCDPSession();
+    return page.tentSession.send(method, params);
+  },
   writes: async () => writes,
   errors: async () => errors,
   metrics: async () => page.metrics(),

@@ -490,6 +490,246 @@ def case_folder(browser, url, case):
         server.server_close()
 
 
+HELP_WANTED = ("3x + 6 = 5x − 2", "x = 4", "Ctrl+0", "F11", "F8", "F9", "Tab", "バージョン",
+               "MIT ライセンス", "Permission is hereby granted", "fast_float", "Emscripten",
+               "Rich Felker", "IPAフォントライセンスv1.0")
+
+
+def tool_box(page, selector):
+    return page.server.do("eval", js=f"""(() => {{
+      const r = document.querySelector('{selector}').getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height]; }})()""")
+
+
+def wait_eval(page, what, js, deadline=DEADLINE):
+    """Polls a page expression until it is true; returns its value."""
+    end = time.monotonic() + deadline
+    while True:
+        got = page.server.do("eval", js=js)
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise Failure(f"{what}: still {got!r}")
+        time.sleep(0.05)
+
+
+def ipa_licence(url):
+    """The IPA Font License as the build cut it from the font package's copyright file
+    for the folder's fonts/LICENCE.txt, after the lines that say what the subset is."""
+    folder = os.path.join(os.path.dirname(url.split("://", 1)[1].split("?")[0]), "tent-lesson")
+    with open(os.path.join(folder, "fonts", "LICENCE.txt"), encoding="utf-8") as f:
+        return f.read().split("under this licence:", 1)[1]
+
+
+def case_help(browser, url, case):
+    """The help opens from the margin's ヘルプ button by a tap and by the keyboard, and from
+    the credit line, in a dialog over the page that carries the lesson's use, the keys, the
+    version, the licence and every notice of the page (the IPA font licence in full);
+    Escape or 閉じる close it, the focus goes back where it was, and the lesson is as it
+    was."""
+    page = launch(browser, url, case)
+    try:
+        # Room below the lesson for the margin, and a finger.
+        page.server.do("viewport", width=858, height=560)
+        page.server.do("cdp", method="Emulation.setTouchEmulationEnabled",
+                       params={"enabled": True, "maxTouchPoints": 5})
+        fresh_scene(page)
+        x, y, w, h = tool_box(page, "#help-button")
+        if w < 44 or h < 44:
+            raise Failure(f"the help button is {w}x{h} CSS pixels, under 44x44")
+        if y < 441 and x < 858:
+            raise Failure(f"the help button at {x},{y} lies over the lesson")
+        name = page.server.do("eval", js="document.getElementById('help-button').textContent")
+        if name.strip() != "ヘルプ":
+            raise Failure(f"the help button is named {name!r}")
+        before = page.shot()
+        open_js = "document.getElementById('about').open"
+
+        page.server.do("tap", x=x + w / 2, y=y + h / 2)
+        wait_eval(page, "the help after a tap on ヘルプ", open_js)
+        text = page.server.do("eval", js="document.getElementById('about').innerText")
+        missing = [t for t in HELP_WANTED if t not in text]
+        if missing:
+            raise Failure(f"the help lacks {missing}")
+        flat = "".join(text.split())
+        if "".join(ipa_licence(url).split()) not in flat:
+            raise Failure("the help does not carry the IPA Font License in full")
+        page.save(page.shot(), "help-open")
+        page.server.do("press", key="Escape")
+        wait_eval(page, "the help closed by Escape", f"!{open_js}")
+        if focused(page) != "tool:help-button":
+            raise Failure(f"after Escape the focus is on {focused(page)}, not the help button")
+
+        # By the keyboard: Tab round to the button, Enter, then 閉じる with Space.
+        page.server.do("press", key="Tab")
+        page.server.do("shortcut", keys=["Shift", "Tab"])
+        if focused(page) != "tool:help-button":
+            raise Failure(f"Shift+Tab from 入り直し goes to {focused(page)}, not the help")
+        page.server.do("press", key="Enter")
+        wait_eval(page, "the help after Enter on ヘルプ", open_js)
+        page.server.do("press", key="PageDown")  # its text scrolls by key
+        wait_eval(page, "the help's text scrolled by PageDown",
+                  "document.getElementById('about-content').scrollTop > 0")
+        page.server.do("shortcut", keys=["Shift", "Tab"])
+        got = page.server.do("eval", js="document.activeElement.id")
+        if got != "about-close":
+            raise Failure(f"Shift+Tab in the help goes to {got!r}, not 閉じる")
+        page.server.do("press", key=" ")
+        wait_eval(page, "the help closed by 閉じる", f"!{open_js}")
+        if focused(page) != "tool:help-button":
+            raise Failure(f"after 閉じる the focus is on {focused(page)}, not the help button")
+
+        # The credit line opens it at the font's licence.
+        x, y, w, h = tool_box(page, "#credit a")
+        page.click(int(x + w / 2), int(y + h / 2))
+        wait_eval(page, "the help from the credit line", open_js)
+        wait_eval(page, "the font's licence in view", """(() => {
+          const c = document.getElementById('about-content').getBoundingClientRect();
+          const f = document.getElementById('about-font').getBoundingClientRect();
+          return f.top >= c.top - 1 && f.top < c.bottom; })()""")
+        page.save(page.shot(), "help-font-licence")
+        page.server.do("press", key="Escape")
+        wait_eval(page, "the help closed", f"!{open_js}")
+        # The scene and every control as they were (the focus ring has moved to ヘルプ).
+        after = page.shot()
+        if (not after.same_region(before, 16, 56, 825, 377) or
+                scene_state(after) != scene_state(before)):
+            page.save(after, "help-after")
+            raise Failure("the lesson is not as it was before the help")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
+class LoopbackSite:
+    """A web server of the test's own on the loopback address, one connection a request
+    (HTTP/1.0), so that once stopped nothing of it answers; restarted on the same port, it
+    is the same origin to the browser."""
+
+    def __init__(self, root):
+        self.root, self.port, self.server = root, 0, None
+        self.start()
+
+    def start(self):
+        import functools
+        import http.server
+        import threading
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Quiet, directory=self.root)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+
+OFFLINE = {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+ONLINE = {**OFFLINE, "offline": False}
+
+
+def case_offline(browser, url, case):
+    """The folder edition, served from the loopback address, is installable; its service
+    worker keeps every file of the build; with the server stopped and the network cut, a
+    reload opens the lesson and plays a whole run; a rebuilt folder (another hash) replaces
+    the kept files and the old cache goes."""
+    import importlib.util
+    import shutil
+    spec = importlib.util.spec_from_file_location(
+        "assemble", os.path.join(HERE, "..", "..", "web", "tools", "assemble.py"))
+    assemble = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(assemble)
+    built = os.path.join(os.path.dirname(url.split("://", 1)[1].split("?")[0]), "tent-lesson")
+    root = tempfile.mkdtemp(prefix="tent-site-")
+    folder = os.path.join(root, "tent-lesson")
+    shutil.copytree(built, folder)
+    files = len([f for _, _, names in os.walk(folder) for f in names]) - 1  # all but sw.js
+    site = LoopbackSite(root)
+    page = None
+    try:
+        scope = f"http://127.0.0.1:{site.port}/tent-lesson/"
+        page = launch(browser, scope + "index.html?writes", case)
+
+        def build_of():
+            import re
+            with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
+                return re.search(r"const BUILD = '([0-9a-f]+)'", f.read()).group(1)
+
+        caches_js = """(async () => { const out = {};
+          for (const n of await caches.keys()) out[n] = (await (await caches.open(n)).keys()).length;
+          return out; })()"""
+
+        def wait_kept(build):
+            want = {f"tent-lesson {scope} {build}": files}
+            end = time.monotonic() + DEADLINE
+            while True:
+                state = page.server.do("eval", js="""(async () => {
+                  const r = await navigator.serviceWorker.getRegistration();
+                  return [r && r.active && r.active.state,
+                          !!navigator.serviceWorker.controller]; })()""")
+                kept = page.server.do("eval", js=caches_js)
+                if state == ["activated", True] and kept == want:
+                    return
+                if time.monotonic() > end:
+                    raise Failure(f"service worker {state}, caches {kept}, not {want}")
+                time.sleep(0.1)
+
+        first = build_of()
+        wait_kept(first)
+        errors = page.server.do("cdp", method="Page.getInstallabilityErrors")
+        if errors.get("installabilityErrors"):
+            raise Failure(f"not installable: {errors['installabilityErrors']}")
+        manifest = page.server.do("cdp", method="Page.getAppManifest")
+        if manifest.get("errors"):
+            raise Failure(f"the manifest has errors: {manifest['errors']}")
+        log(f"  installable; build {first}, {files} files kept")
+
+        def offline_run(label):
+            site.stop()
+            page.server.do("cdp", method="Network.emulateNetworkConditions", params=OFFLINE)
+            page.server.do("reload")
+            page.ended = False
+            if page.server.do("eval", js="navigator.onLine"):
+                raise Failure("the page still thinks it is online")
+            page.save(fresh_scene(page), f"{label}-offline")
+            e2e.play(page, "three", True, label=f"{label}-offline-three-move")
+            e2e.quit(page)
+            page.server.do("cdp", method="Network.emulateNetworkConditions", params=ONLINE)
+            site.start()
+
+        offline_run("first")
+
+        # A new build: one file differs, and its service worker is written anew.
+        with open(os.path.join(folder, "about.js"), "a", encoding="utf-8") as f:
+            f.write("// rebuilt\n")
+        second = assemble.write_service_worker(
+            os.path.join(HERE, "..", "..", "web", "page"), folder)
+        if second == first:
+            raise Failure("a changed file left the build's hash as it was")
+        page.server.do("reload")
+        page.ended = False
+        wait_kept(second)
+        page.server.do("reload")
+        page.ended = False
+        marker = "fetch('about.js').then((r) => r.text()).then((t) => t.endsWith('// rebuilt\\n'))"
+        if not page.server.do("eval", js=marker):
+            raise Failure("the rebuilt about.js is not what the page gets")
+        offline_run("rebuilt")
+        if not page.server.do("eval", js=marker):
+            raise Failure("offline, the page gets the old build's about.js")
+    finally:
+        if page:
+            page.close()
+        site.stop()
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def session_steps():
     with open(os.path.join(HERE, "session.txt"), encoding="utf-8") as f:
         for line in f.read().splitlines():
@@ -572,7 +812,8 @@ SHARED = {name: e2e.CASES[name] for name in
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts")}
 CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "full-screen": case_full_screen, "one-file": case_one_file,
-         "captions-fit": case_captions_fit, "folder": case_folder,
+         "captions-fit": case_captions_fit, "folder": case_folder, "help": case_help,
+         "offline": case_offline,
          "same-writes": case_same_writes}
 
 
