@@ -20,6 +20,8 @@ struct Section {
     std::string_view id;
     std::string_view heading;
     std::string_view text;
+    // The holders' copyright lines and their licence, shown together as one text.
+    std::string_view copyright;
     std::string_view licence;
     unsigned editions;
 };
@@ -31,60 +33,11 @@ struct Key {
 };
 
 // The licences as their holders wrote them; a test compares them with the copies in the
-// Debian packages they come from, so that a new upstream text is not missed.
-constexpr std::string_view kMitLicence = R"txt(MIT License
-
-Copyright (c) 2026 The tent-lesson authors
-
-Permission is hereby granted, free of charge, to any person obtaining a copy
-of this software and associated documentation files (the "Software"), to deal
-in the Software without restriction, including without limitation the rights
-to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
-copies of the Software, and to permit persons to whom the Software is
-furnished to do so, subject to the following conditions:
-
-The above copyright notice and this permission notice shall be included in all
-copies or substantial portions of the Software.
-
-THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
-IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
-FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
-AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
-LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
-OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE
-SOFTWARE.)txt";
-
-constexpr std::string_view kFastFloatLicence =
-    R"txt(Copyright (c) 2020-2023 Daniel Lemire and the fast_float authors
-
-Permission is hereby granted, free of charge, to any
-person obtaining a copy of this software and associated
-documentation files (the "Software"), to deal in the
-Software without restriction, including without
-limitation the rights to use, copy, modify, merge,
-publish, distribute, sublicense, and/or sell copies of
-the Software, and to permit persons to whom the Software
-is furnished to do so, subject to the following
-conditions:
-
-The above copyright notice and this permission notice
-shall be included in all copies or substantial portions
-of the Software.
-
-THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF
-ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED
-TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A
-PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT
-SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY
-CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION
-OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR
-IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER
-DEALINGS IN THE SOFTWARE.)txt";
-
-constexpr std::string_view kEmscriptenLicence = R"txt(Copyright (c) 2010-2022 The Emscripten Authors
-Copyright (c) 2005-2014 Rich Felker and the other authors of musl
-
-Permission is hereby granted, free of charge, to any person obtaining a copy
+// Debian packages they come from, so that a new upstream text is not missed. The MIT
+// licence's permission and its conditions are the same words for the program, fast_float
+// and emscripten; each part gives its own copyright lines before them.
+constexpr std::string_view kMitPermission =
+    R"txt(Permission is hereby granted, free of charge, to any person obtaining a copy
 of this software and associated documentation files (the "Software"), to deal
 in the Software without restriction, including without limitation the rights
 to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
@@ -440,6 +393,7 @@ constexpr std::array kSections{
             "画面では、１８人の子どもが一人ずつテントに入ります。上の段は３人ずつの小さいテント、下"
             "の段は５人ずつの大きいテントで、どちらも「・・・」が描いていないテントの代わりです。",
             {},
+            {},
             kBoth},
     Section{"use",
             "授業での使い方",
@@ -459,19 +413,21 @@ constexpr std::array kSections{
             "途中でも変えられます。キーで一時停止し、一歩ずつ進めることもできます。\n"
             "6. 「終了」を押すと、動いている途中でもすぐに終わります。",
             {},
+            {},
             kBoth},
-    Section{"keys", "キー操作", {}, {}, kBoth},
+    Section{"keys", "キー操作", {}, {}, {}, kBoth},
     Section{"version",
             "バージョン",
             "１次方程式の利用（tent-lesson）バージョン {version}\n"
             "© 2026 The tent-lesson authors",
+            {},
             {},
             kBoth},
     Section{"licence", "ライセンス",
             "このプログラムは MIT "
             "ライセンスの自由なソフトウェアです。授業で自由に使い、コピーして配り、直して使うことが"
             "できます。条件は、次の著作権表示と許諾の文を添えることだけです。",
-            kMitLicence, kBoth},
+            "MIT License\n\nCopyright (c) 2026 The tent-lesson authors", kMitPermission, kBoth},
     Section{"qt",
             "Qt",
             "デスクトップ版は、The Qt Company Ltd. とその他の作者による Qt 6 のライブラリを、GNU "
@@ -483,26 +439,33 @@ constexpr std::array kSections{
             "This program uses the Qt 6 libraries under the terms of the GNU Lesser General Public "
             "License, version 3; the texts of the LGPL-3 and of the GPL-3 it builds on follow.",
             {},
+            {},
             kDesktop},
     Section{"fast_float", "fast_float",
             "速度の欄の数を読むのに、Daniel Lemire とその他の作者による fast_float "
             "を使っています。fast_float は MIT ライセンスと Apache License 2.0 "
             "のどちらでも使え、ここでは MIT ライセンスで使っています。",
-            kFastFloatLicence, kBoth},
+            "Copyright (c) 2020-2023 Daniel Lemire and the fast_float authors", kMitPermission,
+            kBoth},
     Section{"emscripten", "Emscripten",
             "このページのプログラムは Emscripten で WebAssembly に翻訳してあり、Emscripten "
             "の実行時ライブラリ（JavaScript の部分と、musl をもとにした C "
             "ライブラリ）を含みます。どちらも MIT ライセンスです。C++ の標準ライブラリ（LLVM の "
             "libc++ と libc++abi）は Apache License 2.0 に LLVM "
             "例外を付けたもので、翻訳された形で配るときには通知を求めていません。",
-            kEmscriptenLicence, kWeb},
-    Section{"font", "フォント",
+            "Copyright (c) 2010-2022 The Emscripten Authors\nCopyright (c) 2005-2014 Rich Felker "
+            "and the other authors of musl",
+            kMitPermission, kWeb},
+    Section{"font",
+            "フォント",
             "ページの文字は、ＭＳ Ｐゴシックも IPAPGothic もない端末では、ページに付けたフォント "
             "Tent Lesson Gothic で表示します。これは一般社団法人 文字情報技術促進協議会（CITPC）の "
             "IPAPゴシック（IPAPGothic "
             "003.03）から、この授業で使う文字だけを取り出して名前を変えたものです。IPA "
             "フォントライセンス v1.0 のもとで、同じライセンスで配ります。その全文を次に載せます。",
-            kIpaFontLicence, kWeb},
+            {},
+            kIpaFontLicence,
+            kWeb},
 };
 
 constexpr std::array kKeys{
@@ -557,7 +520,9 @@ std::vector<HelpPart> helpFor(Edition edition)
         p.id = s.id;
         p.heading = s.heading;
         p.text = filled(s.text);
-        p.licence = s.licence;
+        p.licence = s.copyright.empty()
+                        ? std::string(s.licence)
+                        : std::string(s.copyright) + "\n\n" + std::string(s.licence);
         if (s.id == "keys")
             for (const Key& k : kKeys)
                 if (k.editions & mine)
