@@ -98,6 +98,32 @@ private slots:
         QCOMPARE(w.view.findChildren<HelpDialog*>().size(), 1);
     }
 
+    void f1InTheMiddleOfARunOpensTheHelpAndTheRunPlaysOnAsWithout()
+    {
+        const auto writesOfARun = [](bool withHelp) {
+            testing::ScriptedWindow w;
+            if (!QTest::qWaitForWindowActive(&w.view))
+                return QStringList{QStringLiteral("the window is not active")};
+            QTest::mouseClick(w.widget(w.form.Command1), Qt::LeftButton); // スタート
+            testing::Recorder rec(w.form);
+            bool pressed = false;
+            w.runtime.onEvents = [&] {
+                if (withHelp && !pressed) { // in the first step pause
+                    pressed = true;
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+                }
+            };
+            QTest::mouseClick(w.widget(w.form.Command3), Qt::LeftButton); // the whole run
+            w.runtime.onEvents = nullptr;
+            if (withHelp && !(pressed && w.view.help() && w.view.help()->isVisible()))
+                return QStringList{QStringLiteral("the help did not open during the run")};
+            return rec.writes;
+        };
+        const QStringList without = writesOfARun(false);
+        QVERIFY(without.size() > 100);
+        QCOMPARE(writesOfARun(true), without);
+    }
+
     void theHelpGrowsWithTheWindowsZoom()
     {
         testing::ScriptedWindow w;
