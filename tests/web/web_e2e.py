@@ -531,8 +531,20 @@ def case_help(browser, url, case):
     try:
         # Room below the lesson for the margin, and a finger.
         page.server.do("viewport", width=858, height=560)
-        page.server.do("cdp", method="Emulation.setTouchEmulationEnabled",
-                       params={"enabled": True, "maxTouchPoints": 5})
+        try:
+            page.server.do("cdp", method="Emulation.setTouchEmulationEnabled",
+                           params={"enabled": True, "maxTouchPoints": 5})
+
+            def tap(x, y):
+                page.server.do("eval", js="document.addEventListener('pointerdown', (e) => "
+                                          "{ window.tentPointer = e.pointerType; }, { once: true })")
+                page.server.do("tap", x=x, y=y)
+                if page.server.do("eval", js="window.tentPointer") != "touch":
+                    raise Failure("the tap did not come as a touch")
+        except Failure:
+            # An engine without chromium's protocol: a click stands in for the finger.
+            def tap(x, y):
+                page.click(int(x), int(y))
         fresh_scene(page)
         x, y, w, h = tool_box(page, "#help-button")
         if w < 44 or h < 44:
@@ -545,7 +557,7 @@ def case_help(browser, url, case):
         before = page.shot()
         open_js = "document.getElementById('about').open"
 
-        page.server.do("tap", x=x + w / 2, y=y + h / 2)
+        tap(x + w / 2, y + h / 2)
         wait_eval(page, "the help after a tap on ヘルプ", open_js)
         text = page.server.do("eval", js="document.getElementById('about').innerText")
         missing = [t for t in HELP_WANTED if t not in text]
