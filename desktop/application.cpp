@@ -39,10 +39,39 @@ std::vector<Held>* held = nullptr;
     std::_Exit(1);
 }
 
+// The platform plugins that load but find no display say so before Qt's fatal message,
+// which is the same for every failure: xcb "could not connect to display", Wayland
+// "Failed to create wl_display".
+bool displayUnreachable()
+{
+    for (const Held& m : *held)
+        if (m.text.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive) ||
+            m.text.contains(QLatin1String("wl_display"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Any other failure (a platform without its plugin, a plugin that cannot load) is Qt's
+// to explain: what it said while failing, in its own format, then its fatal message.
+[[noreturn]] void qtFailed(const QString& fatal)
+{
+    std::fprintf(stderr, "tent-lesson: Qt cannot start the window:\n");
+    for (const Held& m : *held) {
+        const QByteArray category =
+            m.category.isEmpty() || m.category == "default" ? QByteArray() : m.category + ": ";
+        std::fprintf(stderr, "%s%s\n", category.constData(), m.text.toLocal8Bit().constData());
+    }
+    std::fprintf(stderr, "%s\n", fatal.toLocal8Bit().constData());
+    std::_Exit(1);
+}
+
 void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg)
-        noDisplay();
+    if (type == QtFatalMsg) {
+        if (displayUnreachable())
+            noDisplay();
+        qtFailed(text);
+    }
     held->push_back({type, QByteArray(context.category), text});
 }
 

@@ -9,6 +9,7 @@ judged by pixel probes of window screenshots.
 Positions are in window pixels. The description gives them in twips (15 to a pixel);
 elements of the scene box are relative to its corner at window pixel (16, 56)."""
 
+import glob
 import os
 import subprocess
 import time
@@ -810,6 +811,29 @@ def case_no_display(server, program, case):
             raise Failure(f"the message does not name the display {display}")
 
 
+def case_platform_missing(server, program, case):
+    """A platform whose Qt plugin is not installed is not a missing display: the program
+    passes on Qt's own reason, naming the platform, and ends with status 1."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(LC_ALL="C.UTF-8", DISPLAY=server.env["DISPLAY"])
+    # Wayland's plugin is in qt6-wayland, which the program only recommends; a made-up
+    # platform has none anywhere.
+    names = ["no-such-platform"]
+    if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
+        names.append("wayland")
+    for name in names:
+        r = subprocess.run([program], env=dict(env, QT_QPA_PLATFORM=name), capture_output=True,
+                           timeout=60)
+        out = r.stderr.decode(errors="replace")
+        log(f"  QT_QPA_PLATFORM={name}: status {r.returncode}, {out.splitlines()[:2]}")
+        if r.returncode != 1:
+            raise Failure(f"QT_QPA_PLATFORM={name}: status {r.returncode}, not 1")
+        if "cannot open the display" in out:
+            raise Failure(f"QT_QPA_PLATFORM={name}: blamed the display: {out}")
+        if f'Could not find the Qt platform plugin "{name}"' not in out:
+            raise Failure(f"QT_QPA_PLATFORM={name}: Qt's reason is missing: {out}")
+
+
 def case_command_line(server, program, case):
     """Qt's own options change nothing: -reverse leaves every check square on the left."""
     app = App(server, program, case, args=("-reverse",))
@@ -907,6 +931,7 @@ CASES = {
     "zoom-fits": case_zoom_fits,
     "fractional-scale": case_fractional_scale,
     "no-display": case_no_display,
+    "platform-missing": case_platform_missing,
     "command-line": case_command_line,
 }
 
