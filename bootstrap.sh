@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The tent-lesson authors
-# Sets a Debian 12 machine up for tent-lesson, builds it, then starts it, tests it or
-# packages it.
-#   ./bootstrap.sh run    install what is missing, build, start the program
+# Sets a Debian 12 machine up for tent-lesson, builds it, then starts it, tests it,
+# packages it or makes a release.
+#   ./bootstrap.sh run    install what is missing, build the program alone, start it
 #   ./bootstrap.sh web    install what is missing, build the web edition (build-web/):
 #                         build-web/tent-lesson.html and the folder build-web/tent-lesson/
 #   ./bootstrap.sh test   install what is missing, build the web edition, then run the whole
@@ -15,26 +15,31 @@
 #                         3. the speed box's reader under libFuzzer (build-fuzz/), for
 #                            TENT_FUZZ_SECONDS seconds (60 unless set)
 #   ./bootstrap.sh package [DIR]
-#                         install what is missing, then build the program alone with
-#                         Debian's hardening flags (in DIR, build-deb/ unless given) and
-#                         make the Debian package DIR/tent-lesson_VERSION_ARCH.deb
+#                         install the Build-Depends of debian/control, then build the Debian
+#                         packages tent-lesson and tent-lesson-web with dpkg-buildpackage
+#                         from a copy of this tree in DIR (build-deb/ unless given)
+#   ./bootstrap.sh release [DIR]
+#                         the same from the last commit, with SOURCE_DATE_EPOCH its date,
+#                         in DIR (build-release/ unless given), then fill dist/ with the two
+#                         packages, the one-file web edition, the folder edition as a .zip
+#                         and SHA256SUMS
 # Needs no display: the end-to-end tests start X servers of their own.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
 case "$mode" in
-    run | test | web | package) ;;
-    *) echo "usage: $0 run|test|web|package [DIR]" >&2; exit 2 ;;
+    run | test | web | package | release) ;;
+    *) echo "usage: $0 run|test|web|package|release [DIR]" >&2; exit 2 ;;
 esac
 
 # What building and running needs: fast_float reads the speed box's number; Qt's own
 # Japanese strings are in qt6-translations-l10n.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
           libgl-dev fonts-ipafont-gothic libfast-float-dev)
-# Packaging: dpkg-buildflags and dpkg-shlibdeps (dpkg-dev), and `file`, by which CPack
-# finds the program for dpkg-shlibdeps.
-[ "$mode" = run ] || packages+=(dpkg-dev file)
+# Packaging: dpkg-buildpackage (dpkg-dev) reads debian/control, whose Build-Depends are
+# installed below; a release takes its date and its files from git.
+case "$mode" in package | release) packages=(dpkg-dev git) ;; esac
 if [ "$mode" = test ]; then
     # End-to-end: Xvfb, xdotool, xwininfo and xprop, ImageMagick's import, xclip to read
     # typed text back, Python for the driver, libX11 and libXtst (reached from Python) for
@@ -44,7 +49,8 @@ if [ "$mode" = test ]; then
     # pages.
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
                clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
-               desktop-file-utils appstream lintian man-db)
+               desktop-file-utils appstream lintian man-db dpkg-dev debhelper git
+               clang-format)
 fi
 
 if [ "$mode" = test ] || [ "$mode" = web ]; then
@@ -78,28 +84,77 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# The packages' Build-Depends, as debian/control names them.
+if [ "$mode" = package ] || [ "$mode" = release ]; then
+    if ! unmet=$(dpkg-checkbuilddeps 2>&1); then
+        if [ -n "${TENT_NO_INSTALL:-}" ]; then
+            echo "SKIPPED: ${unmet#*: }"
+            exit 77
+        fi
+        sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        echo "Installing the Build-Depends of debian/control"
+        "${sudo[@]}" apt-get update -q
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y -q ./
+    fi
+fi
+
 jobs=$(nproc)
 stage() { printf '\n==== %s ====\n' "$*"; }
 
-if [ "$mode" = package ]; then
-    dir=${2:-build-deb}
-    # Built as Debian builds its packages: the flags of dpkg-buildflags with every hardening
-    # feature (stack protector, fortify, relro and bind-now; GCC makes PIE by default), no
-    # build type of CMake's own on top, and nothing but the program and what it installs.
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-    ldflags=$(dpkg-buildflags --get LDFLAGS)
-    stage "Package build ($dir)"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
-        -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$cxxflags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
-    cmake --build "$dir" -j "$jobs"
-    stage "Debian package"
-    rm -f "$dir"/tent-lesson_*.deb
-    (cd "$dir" && cpack -G DEB)
-    deb=$(ls "$dir"/tent-lesson_*.deb)
-    case $deb in /*) ;; *) deb=./$deb ;; esac
-    printf '\nInstall it with:\n    sudo apt install %s\n' "$deb"
+# Builds the source package and both binary packages with dpkg-buildpackage, as Debian
+# builds its own, in a folder of its own: the source package holds exactly the tree
+# copied there. Debian's hardening flags come from debian/rules.
+debian_build() { # FOLDER: the copied source tree, in the folder that receives the packages
+    stage "Debian packages ($1)"
+    (cd "$1" && DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc)
+}
+
+if [ "$mode" = package ] || [ "$mode" = release ]; then
+    version=$(dpkg-parsechangelog -S Version)
+    dir=${2:-build-$([ "$mode" = package ] && echo deb || echo release)}
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    source="$dir/tent-lesson-$version"
+    if [ "$mode" = package ]; then
+        # The tree as it is, edits included, without what git ignores (the build folders).
+        if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+            git ls-files -z --cached --others --exclude-standard |
+                tar --null -T - --ignore-failed-read --warning=no-failed-read -cf - |
+                tar -xf - --one-top-level="$source"
+        else
+            mkdir "$source"
+            tar --exclude='./build*' --exclude=./dist --exclude=node_modules -cf - . |
+                tar -xf - -C "$source"
+        fi
+        debian_build "$source"
+        printf '\nInstall them with:\n    sudo apt install %s\n' \
+            "$(cd "$dir" && for deb in tent-lesson_*.deb tent-lesson-web_*.deb; do printf '%s ' "$(realpath "$deb")"; done)"
+        exit 0
+    fi
+
+    # A release is one commit: its files, and its date for every time stamp in what is
+    # built, so that the same commit gives the same files wherever it is built.
+    if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+        echo "Note: uncommitted changes are not in the release, which is made of $(git rev-parse --short HEAD)"
+    fi
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+    git archive --format=tar --prefix="tent-lesson-$version/" HEAD | tar -xf - -C "$dir"
+    debian_build "$source"
+
+    stage "dist/"
+    rm -rf dist
+    mkdir dist
+    cp "$dir"/tent-lesson_"$version"_*.deb "$dir"/tent-lesson-web_"$version"_all.deb dist/
+    # The web files as the package holds them.
+    dpkg-deb -x "$dir"/tent-lesson-web_"$version"_all.deb "$dir/web"
+    web="$dir/web/usr/share/tent-lesson-web"
+    cp "$web/tent-lesson.html" "dist/tent-lesson-$version.html"
+    python3 tools/zip-folder.py "$web/tent-lesson" "dist/tent-lesson-web-$version.zip"
+    (cd dist && sha256sum -- *.deb *.html *.zip >SHA256SUMS)
+    ls -l dist
+    cat dist/SHA256SUMS
     exit 0
 fi
 
@@ -123,11 +178,12 @@ fi
 
 stage "Normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${web_tests[@]}"
-cmake --build build -j "$jobs"
-
 if [ "$mode" = run ]; then
+    # The program alone: the tests, benchmarks and icons wait for ./bootstrap.sh test.
+    cmake --build build -j "$jobs" --target tent-lesson
     exec ./build/tent-lesson
 fi
+cmake --build build -j "$jobs"
 
 stage "Whole suite, normal build"
 ctest --test-dir build --output-on-failure -j "$jobs"

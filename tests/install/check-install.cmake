@@ -2,10 +2,10 @@
 # SPDX-FileCopyrightText: The tent-lesson authors
 # Installs the build tree into DESTDIR with prefix /usr, as the Debian package does, and
 # checks that every file of the desktop application is there and fits with the others.
-#   cmake -DBUILD_DIR=… -DDESTDIR=… -DAPP_ID=… -DICON_SIZES=16;32;… -P check-install.cmake
+#   cmake -DBUILD_DIR=… -DDESTDIR=… -DAPP_ID=… -DICON_SIZES=16;32;… -DVERSION=… -P check-install.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var BUILD_DIR DESTDIR APP_ID ICON_SIZES)
+foreach(var BUILD_DIR DESTDIR APP_ID ICON_SIZES VERSION)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -57,7 +57,7 @@ if(EXISTS ${root}/${metainfo})
     file(READ ${root}/${metainfo} xml)
     foreach(wanted "<id>${APP_ID}</id>"
                    "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
-                   "<content_rating type=\"oars-1.1\"" "<release version=\"1.0.0\" date=\"2026-12-22\"")
+                   "<content_rating type=\"oars-1.1\"" "<release version=\"${VERSION}\" date=\"")
         string(FIND "${xml}" "${wanted}" at)
         if(at EQUAL -1)
             message(SEND_ERROR "/usr/${metainfo} lacks '${wanted}'")
@@ -97,17 +97,10 @@ foreach(size IN LISTS ICON_SIZES)
     endif()
 endforeach()
 
-# What Debian asks of every package, which a plain install carries too: the copyright file,
-# the changelog and the manual pages, English and Japanese, compressed.
-foreach(path share/doc/tent-lesson/copyright share/doc/tent-lesson/changelog.gz
-             share/man/man1/tent-lesson.1.gz share/man/ja/man1/tent-lesson.1.gz)
+# The manual pages, English and Japanese. The Debian packages add the copyright file and
+# the changelog, and compress them.
+foreach(path share/man/man1/tent-lesson.1 share/man/ja/man1/tent-lesson.1)
     expect_file(${path})
-    if(path MATCHES "[.]gz$" AND EXISTS ${root}/${path})
-        file(READ ${root}/${path} magic LIMIT 2 HEX)
-        if(NOT magic STREQUAL "1f8b")
-            message(SEND_ERROR "/usr/${path} is not compressed with gzip")
-        endif()
-    endif()
 endforeach()
 
 message(STATUS "Installed tree checked in ${DESTDIR}")

@@ -22,7 +22,7 @@ fail() {
 
 # Rendered as lintian renders them: every groff warning on, on an 80-column terminal.
 # Japanese has no spaces to break lines at, so a sentence too long for a line shows here.
-for page in "$mandir/man1/tent-lesson.1.gz" "$mandir/ja/man1/tent-lesson.1.gz"; do
+for page in "$mandir/man1/tent-lesson.1" "$mandir/ja/man1/tent-lesson.1"; do
     if [ ! -f "$page" ]; then
         fail "no manual page $page"
         continue

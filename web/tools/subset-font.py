@@ -13,10 +13,12 @@ way back to the original font (the page asks for an installed IPAPGothic first).
 subset is renamed, and the licence text is cut from the Debian package's copyright file
 and shipped beside it."""
 
+import os
 import re
 import sys
 
 from fontTools import subset
+from fontTools.misc.timeTools import timestampSinceEpoch
 from fontTools.ttLib import TTFont
 
 FAMILY = "Tent Lesson Gothic"
@@ -73,6 +75,12 @@ def main(font, copyright_path, out_font, out_licence, *sources):
             record.string = "Regular"
     if "CFF " in f:
         f["CFF "].cff.fontNames = [POSTSCRIPT]
+    # Saving would stamp the time of the build into head.modified, so that no two builds
+    # gave the same font: it is the release's date (SOURCE_DATE_EPOCH) when there is one,
+    # else the original font's.
+    f.recalcTimestamp = False
+    if "SOURCE_DATE_EPOCH" in os.environ:
+        f["head"].modified = timestampSinceEpoch(int(os.environ["SOURCE_DATE_EPOCH"]))
     subset.save_font(f, out_font, options)
     with open(out_licence, "w", encoding="utf-8") as out:
         out.write(f"{FAMILY} is a subset of IPAPGothic (IPA P Gothic) 003.03, renamed as\n"
