@@ -40,8 +40,12 @@ echo "$english" | sed -n '/^NAME/,/^$/p' | grep -q 'tent-lesson - lesson animati
     fail "the English page's NAME is not 'tent-lesson - …': $(echo "$english" | head -n 5)"
 echo "$japanese" | sed -n '/^名前/,/^$/p' | grep -q 'tent-lesson - １次方程式の利用' ||
     fail "the Japanese page's 名前 is not 'tent-lesson - １次方程式の利用…': $(echo "$japanese" | head -n 5)"
-# Both describe the same keys.
-for key in Ctrl+= Ctrl+0 F11 Escape Tab; do
+# Both name the controls by the captions on the screen, and describe the same keys.
+for caption in スタート 入り直し ３人ずつ ５人ずつ 数直線 移動 速度 終了; do
+    echo "$english" | grep -qF "$caption" || fail "the English page does not name the control $caption"
+    echo "$japanese" | grep -qF "$caption" || fail "the Japanese page does not name the control $caption"
+done
+for key in Ctrl+= Ctrl+0 F11 Escape Tab Enter; do
     echo "$english" | grep -qF "$key" || fail "the English page does not name $key"
     echo "$japanese" | grep -qF "$key" || fail "the Japanese page does not name $key"
 done
