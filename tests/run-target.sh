@@ -1,0 +1,20 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
+# What `./bootstrap.sh run` builds before the window appears, `cmake --build --target
+# tent-lesson`, links the program and the two libraries it is made of, and nothing else: no
+# test, benchmark or icon renderer.
+#   run-target.sh BUILD_DIR
+# Exits 77 (skipped) when the build tree is not Ninja's.
+set -eu
+build=$1
+if [ ! -f "$build/build.ninja" ]; then
+    echo "SKIPPED: $build is not a Ninja build tree"
+    exit 77
+fi
+ninja=$(command -v ninja || command -v ninja-build)
+# Every command that writes a program or an archive: the linker's -o and ar's qc.
+made=$("$ninja" -C "$build" -t commands tent-lesson | grep -oE '(^| )(-o|qc) [^ ]+' |
+    awk '{ print $2 }' | grep -vE '\.(o|obj|cpp|h)$' | sed 's|^.*/||' | sort -u | tr '\n' ' ')
+echo "the tent-lesson target makes: $made"
+[ "$made" = "libtent-core.a libtent-desktop.a tent-lesson " ]
