@@ -46,7 +46,8 @@ if [ "$mode" = test ]; then
     # the close request and timed clicks. Sanitizers and fuzzing: clang and its runtime
     # libraries; the core is also built against libc++, the standard library of macOS. The
     # installed files: the freedesktop validators, lintian, and man to render the manual
-    # pages.
+    # pages. Two releases: dpkg-buildpackage and debhelper, git for the release's commit.
+    # The format: clang-format.
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
                clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
                desktop-file-utils appstream lintian man-db dpkg-dev debhelper git
