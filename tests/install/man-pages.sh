@@ -45,7 +45,7 @@ for caption in スタート 入り直し ３人ずつ ５人ずつ 数直線 移
     echo "$english" | grep -qF "$caption" || fail "the English page does not name the control $caption"
     echo "$japanese" | grep -qF "$caption" || fail "the Japanese page does not name the control $caption"
 done
-for key in Ctrl+= Ctrl+0 F11 Escape Tab Enter; do
+for key in F1 Ctrl+= Ctrl+0 F11 Escape Tab Enter; do
     echo "$english" | grep -qF "$key" || fail "the English page does not name $key"
     echo "$japanese" | grep -qF "$key" || fail "the Japanese page does not name $key"
 done
