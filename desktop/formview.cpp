@@ -91,16 +91,6 @@ public:
     }
 };
 
-QAccessibleInterface* accessibleFor(const QString&, QObject* o)
-{
-    if (auto* box = dynamic_cast<SpeedBox*>(o))
-        return new SpeedBoxAccessible(box);
-    // The top level is the lesson's window, not a plain filler.
-    if (auto* view = dynamic_cast<FormView*>(o))
-        return new QAccessibleWidget(view, QAccessible::Window);
-    return nullptr;
-}
-
 // The scene box: a plain widget whose drawing area holds the scene's graphical elements.
 class SceneBox final : public QWidget
 {
@@ -110,6 +100,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::TabFocus);
     }
+    FormView& view() const { return view_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -122,6 +113,101 @@ protected:
 private:
     FormView& view_;
 };
+
+// A picture the view draws, told to assistive technology as an image of its own: it has no
+// widget, so it answers for itself, from the core's table and the view's boxes.
+class PictureAccessible final : public QAccessibleInterface
+{
+public:
+    PictureAccessible(FormView& view, int picture) : view_(view), picture_(picture) {}
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_.windowHandle(); }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(view_.pictureContainer(picture_));
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        const Accessible* a = accessibleOf(view_.picturePart(picture_));
+        if (t == QAccessible::Name)
+            return qtext(a->name);
+        if (t == QAccessible::Description)
+            return qtext(a->description);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const QWidget* c = view_.pictureContainer(picture_);
+        const QRect r = view_.pictureBox(picture_);
+        return QRect(c->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = !view_.pictureShown(picture_);
+        return s;
+    }
+
+private:
+    FormView& view_;
+    const int picture_;
+};
+
+// The window and the scene box hold, after their widgets, the pictures drawn on them.
+class ContainerAccessible final : public QAccessibleWidget
+{
+public:
+    ContainerAccessible(QWidget* w, FormView& view, QAccessible::Role role)
+        : QAccessibleWidget(w, role), view_(view)
+    {
+        for (int i = 0; i < FormView::kPictureCount; ++i)
+            if (view.pictureContainer(i) == w)
+                pictures_.push_back(i);
+    }
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + int(pictures_.size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        if (index - widgets >= int(pictures_.size()))
+            return nullptr;
+        return view_.pictureAccessible(pictures_[std::size_t(index - widgets)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (std::size_t i = 0; i < pictures_.size(); ++i)
+            if (view_.pictureAccessible(pictures_[i]) == child)
+                return QAccessibleWidget::childCount() + int(i);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    FormView& view_;
+    std::vector<int> pictures_;
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* o)
+{
+    if (auto* box = dynamic_cast<SpeedBox*>(o))
+        return new SpeedBoxAccessible(box);
+    // The top level is the lesson's window, not a plain filler.
+    if (auto* view = dynamic_cast<FormView*>(o))
+        return new ContainerAccessible(view, *view, QAccessible::Window);
+    if (auto* scene = dynamic_cast<SceneBox*>(o))
+        return new ContainerAccessible(scene, scene->view(), QAccessible::Grouping);
+    return nullptr;
+}
 
 } // namespace
 
@@ -196,6 +282,47 @@ FormView::~FormView()
     // The widgets about to go give up the focus on the way; the ring must not follow.
     disconnect(followFocus_);
     form_.setListener({});
+    // The pictures' interfaces belong to Qt's registry once made, which deletes them here.
+    for (QAccessibleInterface* a : pictureAccessibles_)
+        if (a)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+}
+
+std::string_view FormView::picturePart(int picture) const
+{
+    return picture == 0 ? std::string_view("Image1")
+                        : kScenePictures.at(std::size_t(picture - 1)).part;
+}
+
+QWidget* FormView::pictureContainer(int picture) const
+{
+    return containerWidget(picture == 0 ? Container::Window : Container::SceneBox);
+}
+
+QRect FormView::pictureBox(int picture) const
+{
+    if (picture == 0)
+        return box(form_.Image1.id()).translated(origin_);
+    const auto g = scene::boxOf(kScenePictures.at(std::size_t(picture - 1)));
+    return QRect(px(float(g[0])), px(float(g[1])), px(float(g[2])), px(float(g[3])));
+}
+
+bool FormView::pictureShown(int picture) const
+{
+    if (!pictureContainer(picture)->isVisible())
+        return false;
+    return picture == 0 ? form_.Image1.Visible()
+                        : isShown(form_, kScenePictures.at(std::size_t(picture - 1)));
+}
+
+QAccessibleInterface* FormView::pictureAccessible(int picture)
+{
+    QAccessibleInterface*& a = pictureAccessibles_.at(std::size_t(picture));
+    if (!a) {
+        a = new PictureAccessible(*this, picture);
+        QAccessible::registerAccessibleInterface(a);
+    }
+    return a;
 }
 
 int FormView::px(float twips) const
@@ -267,22 +394,18 @@ void FormView::buildWidgets()
         setTabOrder(widget(tabbed[i - 1]), widget(tabbed[i]));
     widget(tabbed.front())->setFocus();
 
-    // What a screen reader says of the elements whose captions do not tell them apart.
-    setAccessibleName(qtext(form_.Caption()));
-    combo->setAccessibleName(QStringLiteral("速度"));
-    combo->setAccessibleDescription(QStringLiteral("一歩ごとの待ち時間（百分の一秒）"));
-    sceneBox_->setAccessibleName(QStringLiteral("テントの場面"));
-    sceneBox_->setAccessibleDescription(
-        QStringLiteral("１８人の子どもがテントに入る様子と、２本の数直線"));
-    const QString rows[] = {QStringLiteral("上の段（３人ずつ）"),
-                            QStringLiteral("下の段（５人ずつ）")};
-    for (int row = 0; row < 2; ++row) {
-        auto& array = row == 0 ? form_.Check1 : form_.Check2;
-        widget(array[0].id())
-            ->setAccessibleDescription(rows[row] + QStringLiteral("の数直線を表示する"));
-        widget(array[1].id())
-            ->setAccessibleDescription(rows[row] + QStringLiteral("の進み具合を数直線で示す"));
+    // What a screen reader says of each control: the core's table, the one both editions
+    // read. A button without a name of its own is named by its caption, as Qt does anyway.
+    for (int id = 0; id < kElementCount; ++id) {
+        QWidget* w = widget(id);
+        const Accessible* a = w ? accessibleOf(id) : nullptr;
+        if (!a)
+            continue;
+        if (!a->name.empty())
+            w->setAccessibleName(qtext(a->name));
+        w->setAccessibleDescription(qtext(a->description));
     }
+    setAccessibleName(qtext(form_.Caption()));
 }
 
 void FormView::setZoom(qreal zoom)
@@ -432,6 +555,14 @@ QRect FormView::boxOf(int id, const State& s) const
 
 void FormView::follow(const Write& w)
 {
+    // Qt 6.4 has no announcement event: the scene box, where the focus waits during a run,
+    // describes what has just changed, and its description's change is told to the screen
+    // reader, which reads it out for the focused box.
+    if (const std::string said = announcer_.heard(w); !said.empty()) {
+        sceneBox_->setAccessibleDescription(qtext(said));
+        QAccessibleEvent told(sceneBox_, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&told);
+    }
     if (w.element == kFormId) {
         setWindowTitle(qtext(form_.Caption()));
         setAccessibleName(qtext(form_.Caption()));

@@ -8,6 +8,8 @@
 // only part of the program that knows Qt widgets.
 
 #include "pictures.h"
+#include "scene/accessible.h"
+#include "scene/announcer.h"
 #include "scene/model.h"
 
 #include <QFont>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class QAccessibleInterface;
 class QCloseEvent;
 class QFocusFrame;
 class QShortcut;
@@ -68,6 +71,17 @@ public:
     // Painting of a container's graphical elements that meet `area`, back to front.
     void paintContainer(QPainter& p, Container c, const QRect& area);
 
+    // The pictures a screen reader finds where a pupil looks: the title picture (0) on the
+    // window, then the scene box's pictures of kScenePictures (1 …). Each has its part of
+    // the core's table, a box in its container's pixels, and shows or not.
+    static constexpr int kPictureCount = 1 + int(kScenePictures.size());
+    std::string_view picturePart(int picture) const;
+    QWidget* pictureContainer(int picture) const;
+    QRect pictureBox(int picture) const;
+    bool pictureShown(int picture) const;
+    // The picture's interface for assistive technology, made at the first question.
+    QAccessibleInterface* pictureAccessible(int picture);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +103,9 @@ private:
     void drawElement(QPainter& p, int id);
 
     Form& form_;
+    // What the lesson says of its writes goes into the scene box's description.
+    Announcer announcer_{form_};
+    std::array<QAccessibleInterface*, kPictureCount> pictureAccessibles_{};
     qreal zoom_ = 1.0;
     qreal zoomBeforeFullScreen_ = 1.0;
     bool fullScreen_ = false;

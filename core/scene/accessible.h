@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#pragma once
+
+// What a screen reader is told of the window, in Japanese: each control's name and
+// description, the parts of the speed box, and the pictures of the scene a pupil looks at
+// (the title picture, each row's tents, the children, each number line). Both editions read
+// these tables and nothing else, so that a name given in one is given in the other.
+
+#include "description.h"
+#include "model.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace scene {
+
+enum class Role : std::uint8_t {
+    Window,
+    Button,
+    CheckBox,
+    ComboBox,
+    List,  // the speed box's drop-down list
+    Scene, // the scene box: a group of the pictures inside it
+    Picture,
+};
+
+struct Accessible {
+    // The element as nameOf() names it ("Combo1", "Check1(0)"), a part of one
+    // ("Combo1.list"), or one of the scene's pictures ("tents.three").
+    std::string_view part;
+    Role role;
+    // Empty for a button or the window: its caption is its name, as it shows.
+    std::string_view name;
+    std::string_view description;
+};
+
+extern const std::span<const Accessible> kAccessible;
+
+// What the table gives a part; nullptr for a part it does not name.
+const Accessible* accessibleOf(std::string_view part);
+// The same for an element of kElements by its position.
+const Accessible* accessibleOf(int element);
+
+// A picture of the scene box that stands for several elements: what a screen reader finds
+// where a sighted pupil sees a row of tents or a number line. It covers the described boxes
+// of its members and shows while `shownWith` shows (while any member shows, when empty).
+struct MemberRange {
+    std::string_view name;
+    std::int16_t first, last;
+};
+struct ScenePicture {
+    std::string_view part; // its entry in kAccessible
+    std::array<MemberRange, 4> members;
+    std::string_view shownWith{};
+    std::int16_t shownWithIndex = -1;
+};
+extern const std::array<ScenePicture, 5> kScenePictures;
+
+// The elements a scene picture stands for, as positions in kElements.
+bool isMember(const ScenePicture& p, int element);
+// Left, Top, Width, Height in twips of the scene box's drawing area: the box around every
+// member as described.
+std::array<int, 4> boxOf(const ScenePicture& p);
+// Whether the picture shows in the form as it stands (the scene box itself aside).
+bool isShown(const Form& form, const ScenePicture& p);
+
+// What the lesson says of what a sighted pupil sees change, in short sentences. "{1}",
+// "{2}" and "{3}" stand for the numbers the announcer puts in.
+struct Sentences {
+    std::string_view shown;        // the first start: the scene comes
+    std::string_view restarted;    // 入り直し: the children are back
+    std::string_view runStarts;    // a run's first child sets off
+    std::string_view tentFilled;   // tent {1} holds {2} children, all it has room for
+    std::string_view hiddenFilled; // the same of the tent that "・・・" stands for
+    std::string_view leftOver;     // {1} children have found no place so far
+    std::string_view placesLeft;   // tent {1} holds {2} children, room for {3} more
+    std::string_view endLeftOver;  // the run's end: {1} tents, {2} children with no place
+    std::string_view endRoomLeft;  // the run's end: {1} tents, {2} places empty
+    std::string_view ended;        // 終了: what the page says once the lesson has ended
+};
+extern const Sentences kSentences;
+
+} // namespace scene

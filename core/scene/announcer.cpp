@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#include "announcer.h"
+
+#include "accessible.h"
+
+#include <initializer_list>
+
+namespace scene {
+
+namespace {
+
+// The four tents of a row as the word problem counts them, left to right: two drawn, the
+// one "・・・" stands for (no berths: first > last), the last drawn. A tent is full when its
+// last berth fills.
+struct Tent {
+    std::int16_t firstBerth, lastBerth;
+};
+struct RowOfTents {
+    int room; // children to a tent
+    std::array<Tent, 4> tents;
+};
+constexpr RowOfTents kThree{3, {{{0, 2}, {3, 5}, {1, 0}, {6, 8}}}};
+constexpr RowOfTents kFive{5, {{{9, 13}, {14, 18}, {1, 0}, {19, 23}}}};
+constexpr int kHiddenTent = 2;
+
+// The sentence with {1}, {2}, {3} replaced by the numbers, in order.
+std::string say(std::string_view sentence, std::initializer_list<int> numbers = {})
+{
+    std::string s(sentence);
+    int n = 1;
+    for (int v : numbers) {
+        const std::string mark = "{" + std::to_string(n++) + "}";
+        if (const auto at = s.find(mark); at != std::string::npos)
+            s.replace(at, mark.size(), std::to_string(v));
+    }
+    return s;
+}
+
+} // namespace
+
+std::string Announcer::heard(const Write& w)
+{
+    if (w.element == kFormId)
+        return {};
+    const ElementInfo& e = kElements[std::size_t(w.element)];
+    const State& now = form_.state(w.element);
+    std::string said;
+
+    if (e.name == "Command1") {
+        if (w.property == Property::Caption)
+            // The first press turns "スタート" into "入り直し"; a restart writes it again.
+            return std::string(w.before.text == now.text ? kSentences.restarted : kSentences.shown);
+        // Only a run disables the start button, and only a run's end enables it again.
+        if (w.property == Property::Enabled && !now.enabled && w.before.enabled) {
+            running_ = true;
+            row_ = Row::Unknown;
+            vanished_ = false;
+            inTent_ = {};
+            leftOver_ = 0;
+            return std::string(kSentences.runStarts);
+        }
+        if (w.property == Property::Enabled && now.enabled && running_)
+            return runEnds();
+        return {};
+    }
+    if (!running_)
+        return {};
+
+    if (e.name == "Image3") {
+        // The next child sets off (its first step writes Left): the one before went where
+        // nothing was written, to the tent that "・・・" stands for.
+        if (w.property == Property::Left && vanished_)
+            landedAtHiddenTent(said);
+        if (w.property == Property::Visible && !now.visible) {
+            if (vanished_)
+                landedAtHiddenTent(said);
+            vanished_ = true;
+        }
+    } else if (e.name == "Shape1" && w.property == Property::FillStyle && now.fillStyle == 0 &&
+               vanished_) {
+        vanished_ = false;
+        landedInBerth(e.index, said);
+    } else if (e.name == "Shape2" && w.property == Property::Visible && now.visible && vanished_) {
+        vanished_ = false;
+        said = say(kSentences.leftOver, {++leftOver_});
+    }
+    return said;
+}
+
+void Announcer::landedInBerth(int berth, std::string& said)
+{
+    if (row_ == Row::Unknown)
+        row_ = berth <= kThree.tents[3].lastBerth ? Row::Three : Row::Five;
+    const RowOfTents& row = row_ == Row::Three ? kThree : kFive;
+    for (int t = 0; t < int(row.tents.size()); ++t) {
+        const Tent& tent = row.tents[std::size_t(t)];
+        if (berth < tent.firstBerth || berth > tent.lastBerth)
+            continue;
+        ++inTent_[std::size_t(t)];
+        if (berth == tent.lastBerth)
+            said += say(kSentences.tentFilled, {t + 1, inTent_[std::size_t(t)]});
+    }
+}
+
+void Announcer::landedAtHiddenTent(std::string& said)
+{
+    vanished_ = false;
+    if (row_ == Row::Unknown)
+        return; // every run fills a drawn tent first
+    const RowOfTents& row = row_ == Row::Three ? kThree : kFive;
+    int& in = inTent_[kHiddenTent];
+    if (++in == row.room)
+        said += say(kSentences.hiddenFilled, {kHiddenTent + 1, in});
+}
+
+std::string Announcer::runEnds()
+{
+    running_ = false;
+    std::string said;
+    if (vanished_)
+        landedAtHiddenTent(said);
+    if (row_ == Row::Unknown)
+        return said;
+    const RowOfTents& row = row_ == Row::Three ? kThree : kFive;
+    int tents = 0, room = 0;
+    for (int t = 0; t < int(row.tents.size()); ++t) {
+        const int in = inTent_[std::size_t(t)];
+        if (in == 0)
+            continue;
+        ++tents;
+        if (in < row.room) {
+            said += say(kSentences.placesLeft, {t + 1, in, row.room - in});
+            room += row.room - in;
+        }
+    }
+    if (leftOver_ > 0)
+        said += say(kSentences.endLeftOver, {tents, leftOver_});
+    else
+        said += say(kSentences.endRoomLeft, {tents, room});
+    return said;
+}
+
+} // namespace scene

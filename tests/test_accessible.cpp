@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+// What a pupil with a screen reader is told: the names that say which run a check box
+// belongs to, the sentences the lesson says as it plays, and the desktop window's
+// accessibility interfaces, which must come from the core's table and from nowhere else.
+
+#include "scene/accessible.h"
+#include "scene/announcer.h"
+#include "scene/naming.h"
+#include "support.h"
+
+#include <QAccessible>
+#include <QtTest>
+
+using namespace scene;
+using testing::Recorder;
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString nameOf(std::string_view part) { return text(accessibleOf(part)->name); }
+
+// What an announcer hears of a form, sentence by sentence, while it lives.
+struct Heard {
+    explicit Heard(Form& form) : form_(form), announcer_(form)
+    {
+        passOn_ = form_.setListener([this](const Write& w) {
+            if (const std::string s = announcer_.heard(w); !s.empty())
+                said << QString::fromStdString(s);
+            if (passOn_)
+                passOn_(w);
+        });
+    }
+    ~Heard() { form_.setListener(std::move(passOn_)); }
+    QStringList said;
+
+private:
+    Form& form_;
+    Announcer announcer_;
+    Listener passOn_;
+};
+
+const char* const kShown = "テントと18人の子どもが出ました。";
+const char* const kStarts = "子どもたちが一人ずつテントに入ります。";
+
+QStringList threePerTent()
+{
+    return {kStarts,
+            "1つ目のテントに3人が入りました。",
+            "2つ目のテントに3人が入りました。",
+            "3つ目のテント（・・・）に3人が入りました。",
+            "4つ目のテントに3人が入りました。",
+            "あまった子どもは1人。",
+            "あまった子どもは2人。",
+            "あまった子どもは3人。",
+            "あまった子どもは4人。",
+            "あまった子どもは5人。",
+            "あまった子どもは6人。",
+            "テントは4つ、6人があまりました。"};
+}
+
+QStringList fivePerTent()
+{
+    return {kStarts, "1つ目のテントに5人が入りました。", "2つ目のテントに5人が入りました。",
+            "3つ目のテント（・・・）に5人が入りました。",
+            "4つ目のテントは3人で、2人分があいています。"
+            "テントは4つ、2人分の場所があまりました。"};
+}
+
+// The role each edition gives a kind of the table, here Qt's.
+QAccessible::Role qtRole(Role r)
+{
+    switch (r) {
+    case Role::Window:
+        return QAccessible::Window;
+    case Role::Button:
+        return QAccessible::PushButton;
+    case Role::CheckBox:
+        return QAccessible::CheckBox;
+    case Role::ComboBox:
+        return QAccessible::ComboBox;
+    case Role::List:
+        return QAccessible::List;
+    case Role::Scene:
+        return QAccessible::Grouping;
+    case Role::Picture:
+        return QAccessible::Graphic;
+    }
+    return QAccessible::NoRole;
+}
+
+} // namespace
+
+class AccessibleTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Both rows' boxes are captioned "数直線" and "移動"; only the names tell a pupil which
+    // run a box serves. The run that moves a row's number line is the one the row's boxes
+    // are named after, and so is the picture of that number line.
+    void eachCheckBoxIsNamedAfterTheRunWhoseNumberLineItMoves_data()
+    {
+        QTest::addColumn<bool>("five");
+        QTest::addColumn<int>("row");
+        QTest::newRow("３人ずつ, Check1 ticked") << false << 1;
+        QTest::newRow("３人ずつ, Check2 ticked") << false << 2;
+        QTest::newRow("５人ずつ, Check1 ticked") << true << 1;
+        QTest::newRow("５人ずつ, Check2 ticked") << true << 2;
+    }
+    void eachCheckBoxIsNamedAfterTheRunWhoseNumberLineItMoves()
+    {
+        QFETCH(bool, five);
+        QFETCH(int, row);
+        testing::ScriptedLesson l;
+        l.form.Command1.click();
+        auto& boxes = row == 1 ? l.form.Check1 : l.form.Check2;
+        boxes[0].click();
+        boxes[1].click();
+        CommandButton& run = five ? l.form.Command4 : l.form.Command3;
+        QSet<int> lines;
+        {
+            const Listener passOn = l.form.setListener([&](const Write& w) {
+                if (w.element >= 0 && kElements[std::size_t(w.element)].kind == Kind::Line)
+                    lines << w.element;
+            });
+            run.click();
+            l.form.setListener(passOn);
+        }
+        const QString caption = QString::fromStdString(run.Caption());
+        const QString box = QStringLiteral("Check%1").arg(row);
+        const QString numberLine = nameOf((box + "(0)").toStdString());
+        const QString move = nameOf((box + "(1)").toStdString());
+        const bool moved = !lines.isEmpty();
+        QCOMPARE(moved, five == (row == 2));
+        QCOMPARE(numberLine == caption + "の数直線", moved);
+        QCOMPARE(move == caption + "の移動", moved);
+        if (moved) {
+            // The moved lines lie in the one picture named after the run.
+            for (const ScenePicture& p : kScenePictures) {
+                const bool holds = std::all_of(lines.begin(), lines.end(),
+                                               [&](int id) { return isMember(p, id); });
+                QCOMPARE(holds, nameOf(p.part) == "数直線（" + caption + "）");
+            }
+        }
+        // Each name holds the caption that shows, so that a pupil who says it finds it.
+        QVERIFY(numberLine.contains("数直線"));
+        QVERIFY(move.contains("移動"));
+    }
+
+    void theLessonSaysWhatAPupilSeesChange_data()
+    {
+        QTest::addColumn<bool>("five");
+        QTest::addColumn<bool>("moveBox");
+        QTest::addColumn<QStringList>("sentences");
+        QTest::newRow("３人ずつ") << false << false << threePerTent();
+        QTest::newRow("３人ずつ, its number line moving") << false << true << threePerTent();
+        QTest::newRow("５人ずつ") << true << false << fivePerTent();
+        QTest::newRow("５人ずつ, its number line moving") << true << true << fivePerTent();
+    }
+    void theLessonSaysWhatAPupilSeesChange()
+    {
+        QFETCH(bool, five);
+        QFETCH(bool, moveBox);
+        QFETCH(QStringList, sentences);
+        testing::ScriptedLesson l;
+        Heard heard(l.form);
+        l.form.Command1.click();
+        QCOMPARE(heard.said, QStringList{kShown});
+        if (moveBox) {
+            auto& boxes = five ? l.form.Check2 : l.form.Check1;
+            boxes[0].click();
+            boxes[1].click();
+        }
+        heard.said.clear();
+        (five ? l.form.Command4 : l.form.Command3).click();
+        QCOMPARE(heard.said, sentences);
+        heard.said.clear();
+        l.form.Command1.click();
+        QCOMPARE(heard.said, QStringList{"子どもたちが元の場所に戻りました。"});
+        // A second run after the restart is told anew, from its first tent.
+        heard.said.clear();
+        (five ? l.form.Command4 : l.form.Command3).click();
+        QCOMPARE(heard.said, sentences);
+    }
+
+    void aRunEndedByTheQuitButtonSaysNothingMore()
+    {
+        testing::ScriptedLesson l;
+        Heard heard(l.form);
+        l.form.Command1.click();
+        int pauses = 0;
+        l.runtime.onEvents = [&] {
+            if (++pauses == 60) // inside the sixth child's walk
+                l.form.Command2.click();
+        };
+        l.form.Command3.click();
+        QCOMPARE(heard.said, (QStringList{kShown, kStarts, "1つ目のテントに3人が入りました。"}));
+    }
+
+    // The desktop window: every control and picture as the table gives it, with Qt's roles.
+    void theWindowTellsWhatTheCoresTableSays()
+    {
+        testing::ScriptedWindow p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.view));
+        for (int id = 0; id < kElementCount; ++id) {
+            QWidget* w = p.view.widget(id);
+            if (!w)
+                continue;
+            const Accessible* a = accessibleOf(id);
+            QVERIFY2(a, qPrintable(testing::nameOf(id)));
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            const QString name =
+                a->name.empty() ? QString::fromStdString(p.form.state(id).text) : text(a->name);
+            QCOMPARE(i->text(QAccessible::Name), name);
+            QCOMPARE(i->text(QAccessible::Description), text(a->description));
+            QCOMPARE(i->role(), qtRole(a->role));
+        }
+        p.form.Command1.click();
+        // The pictures: the title picture on the window, the scene's in the scene box.
+        // Each picture knows its place among its container's children.
+        const auto pictures = [](QWidget* w) {
+            QMap<QString, QAccessibleInterface*> out;
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            for (int c = 0; c < i->childCount(); ++c) {
+                QAccessibleInterface* child = i->child(c);
+                if (child->role() == QAccessible::Graphic && child->parent() == i &&
+                    i->indexOfChild(child) == c)
+                    out.insert(child->text(QAccessible::Name), child);
+            }
+            return out;
+        };
+        const auto onWindow = pictures(&p.view);
+        QCOMPARE(onWindow.keys(), QStringList{nameOf("Image1")});
+        QVERIFY(onWindow.first()->state().invisible); // the title screen is gone
+        const auto inScene = pictures(p.widget(p.form.gamen));
+        QStringList names;
+        for (const ScenePicture& sp : kScenePictures)
+            names << nameOf(sp.part);
+        names.sort();
+        QCOMPARE(inScene.keys(), names);
+        // A number line is there for a screen reader while it shows, and where it shows.
+        QAccessibleInterface* line = inScene.value("数直線（３人ずつ）");
+        QVERIFY(line->state().invisible);
+        p.form.Check1[0].click();
+        QVERIFY(!line->state().invisible);
+        QVERIFY(!inScene.value("１８人の子ども")->state().invisible);
+        const QRect scene = p.widget(p.form.gamen)->geometry();
+        const QRect r = line->rect().translated(-p.view.mapToGlobal(QPoint()));
+        QVERIFY2(scene.contains(r) && r.width() > 390 && r.height() >= 30,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(r.x())
+                                .arg(r.y())
+                                .arg(r.width())
+                                .arg(r.height())));
+    }
+
+    // Qt 6.4 has no announcement: the scene box's description says what has just happened,
+    // and each change of it is raised as an accessibility event that a screen reader hears.
+    void theSceneBoxDescribesEachChangeAsItComes()
+    {
+        testing::ScriptedWindow p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.view));
+        QWidget* scene = p.widget(p.form.gamen);
+        QCOMPARE(scene->accessibleDescription(), text(accessibleOf("gamen")->description));
+        static QStringList told;
+        static QObject* watched = nullptr;
+        told.clear();
+        watched = scene;
+        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::DescriptionChanged && e->object() == watched)
+                told << e->accessibleInterface()->text(QAccessible::Description);
+        });
+        QAccessible::setActive(true);
+        p.form.Command1.click();
+        p.form.Command3.click();
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(told, QStringList{kShown} + threePerTent());
+        QCOMPARE(scene->accessibleDescription(), threePerTent().last());
+    }
+};
+
+QTEST_MAIN(AccessibleTest)
+#include "test_accessible.moc"
