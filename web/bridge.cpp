@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "bridge.h"
 
+#include "animation/speed.h"
+#include "scene/accessible.h"
 #include "scene/description.h"
 #include "scene/help.h"
 #include "scene/naming.h"
@@ -40,6 +42,28 @@ std::string kindName(Kind k)
     static constexpr std::array<const char*, 8> names{
         "CommandButton", "CheckBox", "ComboBox", "PictureBox", "Label", "Image", "Shape", "Line"};
     return names.at(std::size_t(k));
+}
+
+std::string roleName(Role r)
+{
+    // In the order of the enumeration.
+    static constexpr std::array<const char*, 7> names{"Window", "Button", "CheckBox", "ComboBox",
+                                                      "List",   "Scene",  "Picture"};
+    return names.at(std::size_t(r));
+}
+
+// What a screen reader is told of a part, from the core's table; null for a part it
+// leaves out.
+val accessible(std::string_view part)
+{
+    const Accessible* a = accessibleOf(part);
+    if (!a)
+        return val::null();
+    val v = val::object();
+    v.set("role", roleName(a->role));
+    v.set("name", std::string(a->name));
+    v.set("description", std::string(a->description));
+    return v;
 }
 
 val box(int left, int top, int width, int height)
@@ -92,13 +116,38 @@ val elementInfo(int id)
     i.set("picture", std::string(pictureFile(id)));
     i.set("stack", e.stack);
     i.set("tab", e.tab);
+    const std::string name = nameOf(id);
+    i.set("accessible", accessible(name));
     if (e.kind == Kind::ComboBox) {
         val list = val::array();
         for (std::string_view item : kSpeedList)
             list.call<void>("push", std::string(item));
         i.set("list", list);
+        i.set("listAccessible", accessible(name + ".list"));
+        i.set("dropAccessible", accessible(name + ".drop"));
     }
     return i;
+}
+
+// The scene's pictures as a screen reader finds them: each with its box in pixels, the
+// elements it stands for, and the element whose Visible it follows (-1: any member's).
+val scenePictures()
+{
+    val all = val::array();
+    for (const ScenePicture& p : kScenePictures) {
+        val v = accessible(p.part);
+        const auto g = boxOf(p);
+        v.set("part", std::string(p.part));
+        v.set("box", box(g[0], g[1], g[2], g[3]));
+        val members = val::array();
+        for (int id = 0; id < kElementCount; ++id)
+            if (isMember(p, id))
+                members.call<void>("push", id);
+        v.set("members", members);
+        v.set("shownWith", p.shownWith.empty() ? -1 : find(p.shownWith, p.shownWithIndex));
+        all.call<void>("push", v);
+    }
+    return all;
 }
 
 val stateOf(int id)
@@ -116,6 +165,9 @@ val stateOf(int id)
     v.set("value", int(s.value));
     v.set("fillStyle", int(s.fillStyle));
     v.set("text", s.text);
+    if (kElements.at(std::size_t(id)).kind == Kind::ComboBox)
+        // The entry its drop-down opens on, highlighted there.
+        v.set("entry", animation::speedListEntryFor(s.text));
     return v;
 }
 
@@ -150,11 +202,12 @@ EMSCRIPTEN_BINDINGS(tent_lesson)
     emscripten::function("stateOf", &stateOf);
     emscripten::function("windowInfo", &windowInfo);
     emscripten::function("caption", &caption);
+    emscripten::function("scenePictures", &scenePictures);
 }
 
 } // namespace
 
-Bridge::Bridge(Form& form, bool logWrites) : form_(form), logWrites_(logWrites)
+Bridge::Bridge(Form& form, bool logWrites) : form_(form), announcer_(form), logWrites_(logWrites)
 {
     shown = &form_;
     val::global("TentView").call<void>("build", val::global("Module"));
@@ -165,6 +218,8 @@ Bridge::Bridge(Form& form, bool logWrites) : form_(form), logWrites_(logWrites)
             std::printf("write %s\n", describe(form_, w).c_str());
         val::global("TentView")
             .call<void>("changed", w.element, std::string(propertyName(w.property)));
+        if (const std::string said = announcer_.heard(w); !said.empty())
+            val::global("TentView").call<void>("announce", said);
     });
 }
 
@@ -184,7 +239,7 @@ void Bridge::show()
 void Bridge::end()
 {
     ended_ = true;
-    val::global("TentView").call<void>("end");
+    val::global("TentView").call<void>("end", std::string(kSentences.ended));
 }
 
 } // namespace web

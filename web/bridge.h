@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
+#include "scene/announcer.h"
 #include "scene/model.h"
 
 namespace web {
@@ -9,6 +10,7 @@ namespace web {
 // The program's side of the page: hands the page's view the scene description and every
 // element's state in CSS pixels, and tells it of every write. With `logWrites` each write
 // is also printed to the console, one line each ("Image3(0).Left=9840"), for the tests.
+// What the lesson says of its writes goes to the page's live region.
 class Bridge
 {
 public:
@@ -24,6 +26,7 @@ public:
 
 private:
     scene::Form& form_;
+    scene::Announcer announcer_;
     bool logWrites_;
     bool ended_ = false;
 };

@@ -46,28 +46,31 @@ std::string Announcer::heard(const Write& w)
     const ElementInfo& e = kElements[std::size_t(w.element)];
     const State& now = form_.state(w.element);
     std::string said;
+    // A step of a walk is followed by a pause, a button's press comes in a pass of its own:
+    // what was said before has had its time.
+    bool afresh = false;
 
     if (e.name == "Command1") {
-        if (w.property == Property::Caption)
+        if (w.property == Property::Caption) {
             // The first press turns "スタート" into "入り直し"; a restart writes it again.
-            return std::string(w.before.text == now.text ? kSentences.restarted : kSentences.shown);
-        // Only a run disables the start button, and only a run's end enables it again.
-        if (w.property == Property::Enabled && !now.enabled && w.before.enabled) {
+            afresh = true;
+            said = w.before.text == now.text ? kSentences.restarted : kSentences.shown;
+        } else if (w.property == Property::Enabled && !now.enabled && w.before.enabled) {
+            // Only a run disables the start button, and only a run's end enables it again.
+            afresh = true;
             running_ = true;
             row_ = Row::Unknown;
             vanished_ = false;
             inTent_ = {};
             leftOver_ = 0;
-            return std::string(kSentences.runStarts);
+            said = kSentences.runStarts;
+        } else if (w.property == Property::Enabled && now.enabled && running_) {
+            said = runEnds();
         }
-        if (w.property == Property::Enabled && now.enabled && running_)
-            return runEnds();
+    } else if (!running_) {
         return {};
-    }
-    if (!running_)
-        return {};
-
-    if (e.name == "Image3") {
+    } else if (e.name == "Image3") {
+        afresh = w.property == Property::Left || w.property == Property::Top;
         // The next child sets off (its first step writes Left): the one before went where
         // nothing was written, to the tent that "・・・" stands for.
         if (w.property == Property::Left && vanished_)
@@ -85,7 +88,13 @@ std::string Announcer::heard(const Write& w)
         vanished_ = false;
         said = say(kSentences.leftOver, {++leftOver_});
     }
-    return said;
+
+    if (afresh)
+        utterance_.clear();
+    if (said.empty())
+        return {};
+    utterance_ += said;
+    return utterance_;
 }
 
 void Announcer::landedInBerth(int berth, std::string& said)

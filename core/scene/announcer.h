@@ -21,8 +21,10 @@ class Announcer
 public:
     explicit Announcer(const Form& form) : form_(form) {}
 
-    // What the write makes a pupil see, or an empty text when it is one step of many (a
-    // walk's, a number line's) or nothing shows of it.
+    // What is to be said after the write, or an empty text when it is one step of many (a
+    // walk's, a number line's) or nothing shows of it. Sentences of writes made with no
+    // step between them, which a pupil sees as one change, come as one text: a screen
+    // reader that reads the text a moment later would otherwise miss all but the last.
     std::string heard(const Write& w);
 
 private:
@@ -40,6 +42,8 @@ private:
     // Children in each of the row's four tents, and those with no place, in this run.
     std::array<int, 4> inTent_{};
     int leftOver_ = 0;
+    // Said since the last step of a walk or the last press of a button.
+    std::string utterance_;
 };
 
 } // namespace scene

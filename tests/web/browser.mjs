@@ -12,6 +12,8 @@
 //   {"do": "reload"}                        {"do": "metrics"}    {"do": "close"}
 //   {"do": "tap", "x": ..., "y": ...}       a finger's tap (the page opened with "touch")
 //   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call on the page
+//   {"do": "axe"}      axe-core's violations on the page as it stands
+//   {"do": "axtree"}   the browser's accessibility tree, as a screen reader is given it
 // The browser is Debian's chromium, found on PATH or named by TENT_CHROMIUM.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -40,6 +42,9 @@ if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
 
 const browser = await puppeteer.launch({ executablePath: chromium(), args, headless: true,
                                          userDataDir: profile });
+const axeSource = fs.readFileSync(
+  path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js'),
+  'utf8');
 let page = null;
 let writes = [];
 let errors = [];
@@ -108,6 +113,29 @@ const commands = {
   writes: async () => writes,
   errors: async () => errors,
   metrics: async () => page.metrics(),
+  axe: async () => {
+    if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.evaluate(axeSource);
+    return page.evaluate(async () => {
+      const r = await axe.run(document, { resultTypes: ['violations'] });
+      return r.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help,
+                                        nodes: v.nodes.map((n) => n.target.join(' ')) }));
+    });
+  },
+  // Every node a screen reader is given (the ignored ones left out), with its parent, role,
+  // name, description and states.
+  axtree: async () => {
+    const cdp = await page.createCDPSession();
+    try {
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      return nodes.filter((n) => !n.ignored).map((n) => ({
+        id: n.nodeId, parent: n.parentId ?? null, role: n.role?.value ?? '',
+        name: n.name?.value ?? '', description: n.description?.value ?? '',
+        states: Object.fromEntries((n.properties || []).map((p) => [p.name, p.value.value])),
+      }));
+    } finally {
+      await cdp.detach();
+    }
+  },
   viewport: async ({ width, height, scale = 1 }) =>
     page.setViewport({ width, height, deviceScaleFactor: scale }),
   close: async () => {

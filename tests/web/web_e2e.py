@@ -22,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 os.environ.setdefault("TENT_E2E_SHOTS", os.path.join(tempfile.gettempdir(), "web-shots"))
 
+import accessible_tree  # noqa: E402
 import lesson_e2e as e2e  # noqa: E402
 import xsession  # noqa: E402
 from lesson_e2e import (BUTTONS, CHECKS, RUNS, controls, fresh_scene, judge,  # noqa: E402
@@ -184,7 +185,9 @@ def focused(page):
     return page.server.do("eval", js="(() => { const a = document.activeElement;"
                                      " if (a && a.matches('#tools .tool')) return 'tool:' + a.id;"
                                      " const w = a && a.closest('[data-element]');"
-                                     " return w ? w.dataset.element : null; })()")
+                                     " if (w) return w.dataset.element;"
+                                     " return a && a.closest('#credit, #tools') ?"
+                                     " a.closest('#credit, #tools').id : null; })()")
 
 
 def tools(page):
@@ -478,6 +481,14 @@ def case_folder(browser, url, case):
             for wanted in ("tent-lesson.wasm", "child-00.svg", "title.svg"):
                 if wanted not in loaded:
                     raise Failure(f"{wanted} was not loaded from the folder: {loaded}")
+            # Tab goes on from the lesson's last control to the page's own link, and round.
+            page.click(*e2e.SPEED_FIELD)
+            order = []
+            for keys in (["Tab"], ["Tab"], ["Shift", "Tab"], ["Shift", "Tab"]):
+                page.server.do("shortcut", keys=keys)
+                order.append(focused(page))
+            if order != ["credit", "Command1", "credit", "Combo1"]:
+                raise Failure(f"Tab from the speed box goes to {order}")
             # The font is fetched only where IPAPGothic is not installed; it is there.
             for path in ("fonts/tent-lesson-gothic.woff2", "fonts/LICENCE.txt"):
                 if not page.server.do("eval", js=f"fetch('{path}').then((r) => r.ok)"):
@@ -613,6 +624,101 @@ def case_help(browser, url, case):
         page.close()
 
 
+# The browser's roles as the accessibility table names them.
+WEB_ROLES = {web: role for role, (web, _) in accessible_tree.ROLES.items() if web}
+
+
+def web_tree(page):
+    """The nodes of the browser's accessibility tree that have a role of the table."""
+    found = []
+    for n in page.server.do("axtree"):
+        role = WEB_ROLES.get(n["role"])
+        if role is None:
+            continue
+        s = n["states"]
+        states = {name for name, on in (("disabled", s.get("disabled") is True),
+                                        ("checked", s.get("checked") == "true")) if on}
+        found.append({"role": role, "name": n["name"], "description": n["description"],
+                      "states": frozenset(states)})
+    return found
+
+
+# What the live region holds after each task of the page: the last marker and the run's end
+# come in one.
+SAID_THREE = ["子どもたちが一人ずつテントに入ります。"] + [
+    f"{k}つ目のテントに3人が入りました。" if k != 3 else "3つ目のテント（・・・）に3人が入りました。"
+    for k in range(1, 5)] + [f"あまった子どもは{k}人。" for k in range(1, 6)] + [
+    accessible_tree.THREE_ENDS]
+ENDED = "授業は終わりました。もう一度始めるには、ページを再読み込みしてください。"
+
+
+def combo_state(page):
+    return page.server.do("eval", js="""(() => {
+      const f = document.querySelector('[role=combobox]');
+      const list = document.getElementById(f.getAttribute('aria-controls'));
+      const active = document.getElementById(f.getAttribute('aria-activedescendant'));
+      return { expanded: f.getAttribute('aria-expanded'), shown: !list.hidden,
+               active: active && active.parentNode === list ? active.textContent : null,
+               text: f.value };
+    })()""")
+
+
+def case_accessibility(browser, url, case):
+    """What a screen reader is given, read from the browser's accessibility tree on the four
+    screens of the table; what the live region says as the run plays and after 終了; the
+    speed box as a combo box whose open list follows Up and Down."""
+    page = launch(browser, url, case)
+    try:
+        page.server.do("eval", js="""(() => { window.said = [];
+          const region = document.getElementById('announcer');
+          new MutationObserver(() => said.push(region.textContent))
+            .observe(region, { childList: true, characterData: true, subtree: true }); })()""")
+        accessible_tree.walk_screens(page, "web", lambda: web_tree(page), log, DEADLINE)
+        said = page.server.do("eval", js="said")
+        if said != [accessible_tree.SHOWN] + SAID_THREE:
+            raise Failure(f"the live region said {said}")
+        log("  the live region said: " + " / ".join(said))
+        # The list opens on the entry for the text, and its active entry follows the keys.
+        page.type_into(*e2e.SPEED_FIELD, "30")
+        # Down from "30" picks "50", the entry the list opened on; the open list stays open.
+        steps = [("Alt+Down", None, "true", "50", "30"),
+                 ("ArrowDown", "ArrowDown", "true", "50", "50"),
+                 ("ArrowDown", "ArrowDown", "true", "80", "80"),
+                 ("ArrowUp", "ArrowUp", "true", "50", "50"),
+                 ("Escape", "Escape", "false", None, "50")]
+        for what, key, expanded, active, text in steps:
+            if key:
+                page.server.do("press", key=key)
+            else:
+                page.server.do("shortcut", keys=["Alt", "ArrowDown"])
+            page.wait_taken(what)
+            end = time.monotonic() + DEADLINE
+            while True:
+                got = combo_state(page)
+                if (got["expanded"], got["active"], got["shown"], got["text"]) == (
+                        expanded, active, expanded == "true", text):
+                    break
+                if time.monotonic() > end:
+                    raise Failure(f"after {what} the speed box is {got}, not expanded "
+                                  f"{expanded} on {active!r} with {text!r}")
+                time.sleep(0.02)
+            if what == "Alt+Down":
+                page.save(page.shot(), "list-open")
+                listbox = [n for n in page.server.do("axtree") if n["role"] in ("listbox", "option")]
+                options = [(n["name"], n["states"].get("selected")) for n in listbox
+                           if n["role"] == "option"]
+                if (not listbox or listbox[0]["name"] != "速度の一覧" or [o[0] for o in options]
+                        != [" 1", " 5", "10", "20", "50", "80", "100"] or
+                        [o[0] for o in options if o[1]] != ["50"]):
+                    raise Failure(f"the open list is {listbox[:1]} with {options}")
+        e2e.quit(page)
+        said = page.server.do("eval", js="document.getElementById('announcer').textContent")
+        if said != ENDED:
+            raise Failure(f"after 終了 the live region says {said!r}")
+    finally:
+        page.close()
+
+
 class LoopbackSite:
     """A web server of the test's own on the loopback address, one connection a request
     (HTTP/1.0), so that once stopped nothing of it answers; restarted on the same port, it
@@ -742,6 +848,45 @@ def case_offline(browser, url, case):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def case_axe(browser, url, case):
+    """axe-core finds nothing on the title screen, the started scene, in the middle of a run
+    and after each run."""
+    page = launch(browser, url, case)
+    found = {}
+
+    def axe(state):
+        violations = page.server.do("axe")
+        found[state] = violations
+        log(f"  axe, {state}: {len(violations)} violations"
+            + "".join(f"\n    {v['id']} ({v['impact']}): {v['help']} {v['nodes'][:4]}"
+                      for v in violations))
+
+    try:
+        axe("title")
+        e2e.fresh_scene(page)
+        axe("started scene")
+        e2e.set_speed(page, "100")
+        before = page.shot()
+        e2e.press(page, "three")
+        page.wait_for("the run's first step", e2e.stepped_from(before))
+        axe("mid-run")
+        e2e.set_speed(page, " 1")
+        page.wait_for("the three-per-tent run's end", judge(
+            {**scene(**RUNS["three"]["after"]), **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
+        axe("after ３人ずつ")
+        e2e.fresh_scene(page)
+        e2e.press(page, "five")
+        page.wait_for("the five-per-tent run's end", judge(
+            {**scene(**RUNS["five"]["after"]), **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
+        axe("after ５人ずつ")
+        e2e.quit(page)
+    finally:
+        page.close()
+    bad = [f"{state}: {', '.join(v['id'] for v in vs)}" for state, vs in found.items() if vs]
+    if bad:
+        raise Failure("axe-core found violations: " + "; ".join(bad))
+
+
 def session_steps():
     with open(os.path.join(HERE, "session.txt"), encoding="utf-8") as f:
         for line in f.read().splitlines():
@@ -825,8 +970,8 @@ SHARED = {name: e2e.CASES[name] for name in
 CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "full-screen": case_full_screen, "one-file": case_one_file,
          "captions-fit": case_captions_fit, "folder": case_folder, "help": case_help,
-         "offline": case_offline,
-         "same-writes": case_same_writes}
+         "offline": case_offline, "same-writes": case_same_writes,
+         "accessibility": case_accessibility, "axe": case_axe}
 
 
 def main():

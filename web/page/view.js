@@ -17,6 +17,8 @@ var TentView = (() => {
   let wake = null; // resolves the program's wait when input arrives
   let ended = false;
   let sceneBox = null;
+  let pictures = []; // the scene's pictures as a screen reader finds them
+  let descriptions = null; // the hidden texts that aria-describedby points at
 
   const el = (tag, attrs = {}, ns = null) => {
     const n = ns ? document.createElementNS(ns, tag) : document.createElement(tag);
@@ -27,6 +29,18 @@ var TentView = (() => {
     Object.assign(n.style, { left: `${b.left}px`, top: `${b.top}px`,
                              width: `${b.width}px`, height: `${b.height}px` });
   };
+
+  // What a screen reader is told of a part, from the program's table: its name where it has
+  // one of its own (a button's is its caption), and its description, by reference.
+  function tell(n, a, named = true) {
+    if (!a) return;
+    if (named && a.name) n.setAttribute('aria-label', a.name);
+    if (!a.description) return;
+    const d = el('span', { id: `described-${descriptions.childElementCount}` });
+    d.textContent = a.description;
+    descriptions.append(d);
+    n.setAttribute('aria-describedby', d.id);
+  }
 
   // The one face of every caption, as a CSS font shorthand.
   const fontOf = (f) => `${f.weight} ${f.px}px ${getComputedStyle(document.body).fontFamily}`;
@@ -56,6 +70,19 @@ var TentView = (() => {
   // Graphical elements: one SVG shape each, made once and then kept up with the element's
   // state, so that a step of a walk changes two attributes and nothing else.
   function makeGraphical(info) {
+    const n = drawnAs(info);
+    // The title picture and the title are told as they are; a screen reader finds the
+    // scene's drawings as the pictures that stand for them, and the speed box says "速度".
+    if (info.accessible) {
+      n.setAttribute('role', 'img');
+      tell(n, info.accessible);
+    } else if (info.name !== 'Label1') {
+      n.setAttribute('aria-hidden', 'true');
+    }
+    return n;
+  }
+
+  function drawnAs(info) {
     switch (info.kind) {
     case 'Image':
       return el('image', { width: info.box.width, height: info.box.height,
@@ -120,6 +147,7 @@ var TentView = (() => {
       n = el('button', { type: 'button', class: 'button' });
       n.textContent = s.text;
       n.addEventListener('click', () => post({ id: info.id }));
+      tell(n, info.accessible);
       break;
     case 'CheckBox': {
       n = el('label', { class: 'check' });
@@ -129,6 +157,7 @@ var TentView = (() => {
         e.preventDefault();
         post({ id: info.id });
       });
+      tell(box, info.accessible);
       const caption = el('span');
       caption.textContent = s.text;
       n.append(box, caption);
@@ -144,6 +173,9 @@ var TentView = (() => {
       n = sceneBox;
       n.tabIndex = 0;
       n.style.background = info.back;
+      n.setAttribute('role', 'group');
+      tell(n, info.accessible);
+      sceneBox.told_ = descriptions.lastElementChild;
       break;
     }
     n.classList.add('windowed');
@@ -155,49 +187,75 @@ var TentView = (() => {
 
   // An editable text field that keeps exactly what is typed, with a button that drops down
   // the list. Up and Down in the field are handed to the program, which steps from the text
-  // by the list's rule and writes the new text back.
+  // by the list's rule and writes the new text back. To a screen reader it is a combo box
+  // whose list, while open, has the entry the text stands for as its active one.
   function makeCombo(info, s) {
     const n = el('div', { class: 'combo' });
+    const listId = `${info.name}-list`;
     const field = el('input', { type: 'text', spellcheck: 'false', autocomplete: 'off',
-                                'aria-label': info.name });
+                                role: 'combobox', 'aria-autocomplete': 'none',
+                                'aria-expanded': 'false', 'aria-controls': listId });
+    tell(field, info.accessible);
     field.value = s.text;
     const drop = el('button', { type: 'button', class: 'drop', tabindex: '-1',
-                                'aria-label': '▼' });
-    const list = el('ul', { class: 'list', role: 'listbox', hidden: '' });
+                                'aria-controls': listId, 'aria-expanded': 'false' });
+    tell(drop, info.dropAccessible);
+    const list = el('ul', { class: 'list', role: 'listbox', id: listId, hidden: '' });
+    tell(list, info.listAccessible);
+    let entry = s.entry; // the entry the text stands for, as the program last told
+    const options = [];
+    const highlight = () => {
+      options.forEach((li, k) => {
+        li.setAttribute('aria-selected', String(k === entry));
+        li.classList.toggle('current', k === entry);
+      });
+      if (!list.hidden && options[entry]) field.setAttribute('aria-activedescendant', options[entry].id);
+      else field.removeAttribute('aria-activedescendant');
+    };
+    const open = (shown) => {
+      list.hidden = !shown;
+      for (const c of [field, drop]) c.setAttribute('aria-expanded', String(shown));
+      highlight();
+    };
     const choose = (text) => {
       field.value = text;
-      list.hidden = true;
+      open(false);
       field.focus();
       post({ id: info.id, text });
     };
-    info.list.forEach((item) => {
-      const li = el('li', { role: 'option' });
+    info.list.forEach((item, k) => {
+      const li = el('li', { role: 'option', id: `${listId}-${k}`, 'aria-selected': 'false' });
       li.textContent = item;
       li.addEventListener('mousedown', (e) => { e.preventDefault(); choose(item); });
       list.append(li);
+      options.push(li);
     });
     field.addEventListener('input', () => post({ id: info.id, text: field.value }));
     field.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowDown' && e.altKey) {
-        list.hidden = !list.hidden;
+        open(list.hidden);
       } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        list.hidden = true;
+        // An open list stays open and its active entry follows the text the program writes.
         post({ id: info.id, step: e.key === 'ArrowDown' ? 1 : -1 });
       } else if (e.key === 'Escape' || e.key === 'Enter') {
-        list.hidden = true;
+        open(false);
       } else {
         return;
       }
       e.preventDefault();
     });
-    field.addEventListener('blur', () => { list.hidden = true; });
+    field.addEventListener('blur', () => open(false));
     drop.addEventListener('mousedown', (e) => {
       e.preventDefault();
       field.focus();
-      list.hidden = !list.hidden;
+      open(list.hidden);
     });
     n.append(field, drop, list);
     n.control_ = field;
+    n.follow_ = (state) => {
+      entry = state.entry;
+      highlight();
+    };
     return n;
   }
 
@@ -207,6 +265,7 @@ var TentView = (() => {
     const n = nodes[id].node;
     if (!info.windowed) {
       drawGraphical(n, info, s);
+      if (property === 'Visible') showPictures(id);
       return;
     }
     switch (property) {
@@ -237,6 +296,7 @@ var TentView = (() => {
       // already shown, and a text still queued is newer than the model's.
       if (n.control_.value !== s.text && !queue.some((q) => q.id === id))
         n.control_.value = s.text;
+      n.follow_(s);
       break;
     default:
       break;
@@ -260,22 +320,33 @@ var TentView = (() => {
     stage.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
   }
 
+  // A scene picture shows while the element it follows shows, or while any member does.
+  function showPictures(changed) {
+    const shows = (id) => nodes[id].node.style.display !== 'none';
+    for (const p of pictures) {
+      if (changed !== undefined && p.shownWith !== changed && !p.members.includes(changed))
+        continue;
+      const shown = p.shownWith >= 0 ? shows(p.shownWith) : p.members.some(shows);
+      p.node.style.display = shown ? '' : 'none';
+    }
+  }
+
   function focusIsParked() {
     const a = document.activeElement;
     return !a || a === document.body || a === sceneBox || a.disabled;
   }
 
-  // Tab from the last control goes round to the first, as in a window, rather than out of
-  // the page; Shift+Tab from the first to the last.
-  function wrapFocus(backwards) {
-    const live = [...root.querySelectorAll('button:not([tabindex="-1"]), input, .scene'),
-                  ...document.querySelectorAll('#tools .tool')]
+  // Tab goes through the lesson's controls in the described order, then on to the page's own
+  // controls and links beside it, and from the last of them round to the lesson's first;
+  // Shift+Tab the other way. The order is kept here, whatever the page's layout puts first.
+  function moveFocus(backwards) {
+    const lessons = [...root.querySelectorAll('button:not([tabindex="-1"]), input, .scene')];
+    const pages = [...document.querySelectorAll('#tools button, #tools a[href], #credit a[href]')];
+    const live = [...lessons, ...pages]
       .filter((n) => !n.disabled && n.offsetParent !== null && !n.closest('[hidden]'));
-    if (!live.length) return false;
     const at = live.indexOf(document.activeElement);
-    const edge = backwards ? 0 : live.length - 1;
-    if (at !== edge && at !== -1) return false;
-    live[backwards ? live.length - 1 : 0].focus();
+    if (at === -1 || !live.length) return false;
+    live[(at + (backwards ? live.length - 1 : 1)) % live.length].focus();
     return true;
   }
 
@@ -294,6 +365,8 @@ var TentView = (() => {
       place(root, { left: 0, top: 0, width: win.width, height: win.height });
       root.style.background = win.back;
       root.style.visibility = 'hidden';
+      descriptions = el('div', { hidden: '' });
+      root.append(descriptions);
       const layers = {
         window: el('svg', { class: 'graphics', width: win.width, height: win.height,
                             viewBox: `0 0 ${win.width} ${win.height}` }, SVG),
@@ -315,6 +388,17 @@ var TentView = (() => {
         nodes[info.id] = { info, node: n };
         drawGraphical(n, info, lesson.stateOf(info.id));
       });
+      // The pictures a screen reader finds in the scene, first in it and drawing nothing.
+      const told = el('g', {}, SVG);
+      pictures = lesson.scenePictures().map((p) => {
+        const r = el('rect', { x: p.box.left, y: p.box.top, width: p.box.width,
+                               height: p.box.height, fill: 'none', role: 'img' }, SVG);
+        tell(r, p);
+        told.append(r);
+        return { ...p, node: r };
+      });
+      layers.scene.prepend(told);
+      showPictures();
       // Windowed elements lie above graphical ones; in DOM order they also take the focus
       // in the described order, and a later one lies over an earlier one where they meet.
       const windowed = all.filter((i) => i.windowed);
@@ -327,7 +411,7 @@ var TentView = (() => {
       document.addEventListener('keydown', (e) => {
         // The help's dialog keeps its keys: Tab goes round inside it, F is only a letter.
         if (e.target.closest && e.target.closest('dialog')) return;
-        if (e.key === 'Tab' && wrapFocus(e.shiftKey)) {
+        if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && moveFocus(e.shiftKey)) {
           e.preventDefault();
           return;
         }
@@ -368,6 +452,13 @@ var TentView = (() => {
       return { width: r.width, height: r.height };
     },
 
+    // What the lesson says of a change: to the page's live region, polite, and, as on the
+    // desktop, as the scene box's description, for a pupil who comes to it later.
+    announce(text) {
+      document.getElementById('announcer').textContent = text;
+      if (sceneBox && sceneBox.told_) sceneBox.told_.textContent = text;
+    },
+
     changed(id, property) {
       if (id < 0) document.title = lesson.caption();
       else showState(id, property);
@@ -389,12 +480,13 @@ var TentView = (() => {
     take() { return queue.length ? queue.shift() : null; },
 
     // The program has ended: nothing of the lesson stays on the page or takes input.
-    end() {
+    end(said) {
       ended = true;
       queue.length = 0;
       document.getElementById('stage').remove();
       document.body.classList.remove('full');
       document.getElementById('ended').hidden = false;
+      TentView.announce(said);
       document.dispatchEvent(new Event('tent-ended'));
     },
   };
