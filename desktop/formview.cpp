@@ -6,6 +6,7 @@
 #include "speedbox.h"
 #include "zoomstyle.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -405,6 +406,8 @@ void FormView::buildWidgets()
             w->setAccessibleName(qtext(a->name));
         w->setAccessibleDescription(qtext(a->description));
     }
+    // The speed box's drop-down list, a pop-up of its own.
+    combo->view()->setAccessibleName(qtext(accessibleOf("Combo1.list")->name));
     setAccessibleName(qtext(form_.Caption()));
 }
 
@@ -556,13 +559,11 @@ QRect FormView::boxOf(int id, const State& s) const
 void FormView::follow(const Write& w)
 {
     // Qt 6.4 has no announcement event: the scene box, where the focus waits during a run,
-    // describes what has just changed, and its description's change is told to the screen
-    // reader, which reads it out for the focused box.
-    if (const std::string said = announcer_.heard(w); !said.empty()) {
+    // describes what has just changed. Setting the description raises DescriptionChanged,
+    // which reaches a screen reader as AT-SPI's accessible-description change, and Orca
+    // reads out the new description of the box that has the focus.
+    if (const std::string said = announcer_.heard(w); !said.empty())
         sceneBox_->setAccessibleDescription(qtext(said));
-        QAccessibleEvent told(sceneBox_, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&told);
-    }
     if (w.element == kFormId) {
         setWindowTitle(qtext(form_.Caption()));
         setAccessibleName(qtext(form_.Caption()));

@@ -9,7 +9,9 @@
 #include "scene/naming.h"
 #include "support.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QtTest>
 
 using namespace scene;
@@ -210,6 +212,9 @@ private slots:
             QCOMPARE(i->text(QAccessible::Description), text(a->description));
             QCOMPARE(i->role(), qtRole(a->role));
         }
+        auto* speed = static_cast<QComboBox*>(p.widget(p.form.Combo1));
+        QCOMPARE(QAccessible::queryAccessibleInterface(speed->view())->text(QAccessible::Name),
+                 nameOf("Combo1.list"));
         p.form.Command1.click();
         // The pictures: the title picture on the window, the scene's in the scene box.
         // Each picture knows its place among its container's children.

@@ -1,0 +1,176 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
+"""The desktop edition as a screen reader meets it: the built program under an Xvfb of its
+own and a session bus of the test's own, with the AT-SPI bus and registry a desktop starts
+for its screen reader; the program's tree read through AT-SPI (pyatspi, Debian's
+python3-pyatspi), judged by the table the web edition's tree is judged by
+(accessible_tree.py), on the table's four screens of a lesson played with the mouse.
+What the lesson says is heard as the screen reader hears it: as changes of the scene box's
+description, announced on the bus.
+
+    atspi_e2e.py PROGRAM"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import accessible_tree
+import lesson_e2e as e2e
+from xsession import DEADLINE, App, Failure, XServer, log
+
+# The AT-SPI role names of the table's roles.
+ATSPI_ROLES = {atspi: role for role, (_, atspi) in accessible_tree.ROLES.items() if atspi}
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class Buses:
+    """A session bus of the test's own, and on it the accessibility bus as a desktop
+    session has it: at-spi-bus-launcher, which starts the registry when it is first asked."""
+
+    def __init__(self, server, tmp):
+        for tool in ("dbus-daemon", LAUNCHER):
+            if not shutil.which(tool):
+                raise Failure(f"{tool} is not installed (dbus, at-spi2-core)")
+        self.procs = []
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.procs.append(daemon)
+        self.address = daemon.stdout.readline().decode().strip()
+        if not self.address:
+            self.close()
+            raise Failure("dbus-daemon did not start")
+        self.env = dict(server.env, DBUS_SESSION_BUS_ADDRESS=self.address, XDG_RUNTIME_DIR=tmp)
+        self.procs.append(subprocess.Popen([LAUNCHER, "--launch-immediately"], env=self.env,
+                                           stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL))
+        # pyatspi finds the accessibility bus through the session bus named here; it must be
+        # set before pyatspi is first imported.
+        os.environ.update(DBUS_SESSION_BUS_ADDRESS=self.address, XDG_RUNTIME_DIR=tmp,
+                          DISPLAY=server.display)
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+def find_application(pyatspi, app):
+    end = time.monotonic() + DEADLINE
+    while True:
+        app.check_alive()
+        desktop = pyatspi.Registry.getDesktop(0)
+        for a in desktop:
+            if a is not None and a.name == "tent-lesson":
+                return a
+        if time.monotonic() > end:
+            raise Failure("tent-lesson is not on the accessibility bus")
+        time.sleep(0.1)
+
+
+def read_tree(pyatspi, application):
+    """The nodes that show, of the table's roles, as the judge takes them."""
+    found = []
+
+    def walk(node, depth):
+        if node is None or depth > 12:
+            return
+        states = node.getState()
+        if not states.contains(pyatspi.STATE_SHOWING):
+            return
+        role = ATSPI_ROLES.get(node.getRoleName())
+        if role:
+            marks = set()
+            if not states.contains(pyatspi.STATE_ENABLED):
+                marks.add("disabled")
+            if states.contains(pyatspi.STATE_CHECKED):
+                marks.add("checked")
+            found.append({"role": role, "name": node.name, "description": node.description,
+                          "states": frozenset(marks)})
+        for child in node:
+            walk(child, depth + 1)
+
+    for window in application:
+        walk(window, 0)
+    return found
+
+
+def case_tree(server, program):
+    tmp = tempfile.mkdtemp(prefix="tent-atspi-")
+    buses = Buses(server, tmp)
+    app = None
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, GLib
+        import pyatspi
+        heard = []
+
+        def described(event):
+            if event.source is not None and event.source.name == "テントの場面":
+                heard.append(event.source.description)
+
+        listener = Atspi.EventListener.new(described)
+        listener.register("object:property-change:accessible-description")
+        app = App(server, program, "accessibility-tree", env_overrides={
+            **buses.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+            "NO_AT_BRIDGE": "0"})
+        application = find_application(pyatspi, app)
+
+        def tree():
+            # Events heard meanwhile are taken in while the tree is read.
+            while GLib.MainContext.default().iteration(False):
+                pass
+            # Every question goes to the program: a tree cached on this side could show a
+            # state the window has left.
+            application.clear_cache()
+            return read_tree(pyatspi, application)
+
+        steps = accessible_tree.walk_screens(app, "desktop", tree, log, DEADLINE)
+        # The run's sentences reach the bus as changes of the scene box's description.
+        end = time.monotonic() + DEADLINE
+        while accessible_tree.THREE_ENDS not in heard and time.monotonic() < end:
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.05)
+        # One change for each of the 13 texts (the scene's coming, then the run's 12); the
+        # bus carries no text with a change, so each is read when it is taken in.
+        log(f"  heard on the bus: {len(heard)} changes of the scene box's description, the "
+            f"last {heard[-1:]}")
+        if (len(heard) != 13 or heard[-1] != accessible_tree.THREE_ENDS or
+                heard[0] != accessible_tree.SHOWN):
+            raise Failure(f"the scene box's changes heard on the bus: {heard}")
+        listener.deregister("object:property-change:accessible-description")
+        e2e.quit(app)
+        log(f"  screens read: {', '.join(steps)}")
+    finally:
+        if app:
+            app.close()
+        buses.close()
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    try:
+        with XServer() as server:
+            case_tree(server, sys.argv[1])
+    except Failure as e:
+        log(f"FAIL accessibility-tree: {e}")
+        return 1
+    log(f"PASS accessibility-tree ({time.monotonic() - started:.1f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
