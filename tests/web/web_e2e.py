@@ -489,6 +489,8 @@ def case_folder(browser, url, case):
                 order.append(focused(page))
             if order != ["credit", "Command1", "credit", "Combo1"]:
                 raise Failure(f"Tab from the speed box goes to {order}")
+            # The link lies below the lesson: the browser scrolled to it.
+            page.server.do("eval", js="scrollTo(0, 0)")
             # The font is fetched only where IPAPGothic is not installed; it is there.
             for path in ("fonts/tent-lesson-gothic.woff2", "fonts/LICENCE.txt"):
                 if not page.server.do("eval", js=f"fetch('{path}').then((r) => r.ok)"):
