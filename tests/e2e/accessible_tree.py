@@ -138,6 +138,16 @@ def poll(app, screen, edition, tree, log, deadline):
         time.sleep(0.1)
 
 
+def start_slowly(app):
+    """Starts the three-per-tent run at "100", a second a step, so that what is read in the
+    middle of the run is read there; returns at its first step. " 1" then ends it quickly."""
+    import lesson_e2e as e2e
+    e2e.set_speed(app, "100")
+    before = app.shot()
+    e2e.press(app, "three")
+    app.wait_for("the run's first step", e2e.stepped_from(before))
+
+
 def walk_screens(app, edition, tree, log, deadline, on_screen=None):
     """Plays the table's four screens on app, a window or a page driven as the end-to-end
     cases drive it, and checks tree() on each; on_screen(name) runs once a screen is seen."""
@@ -159,11 +169,7 @@ def walk_screens(app, edition, tree, log, deadline, on_screen=None):
         {**e2e.scene(upper="moving"), **e2e.controls("enabled", "enabled",
                                                      e2e.ticks(ticked, "enabled"))}))
     seen("scene")
-    # Slow, so that the tree is read in the middle of the run; then quick to its end.
-    e2e.set_speed(app, "100")
-    before = app.shot()
-    e2e.press(app, "three")
-    app.wait_for("the run's first step", e2e.stepped_from(before))
+    start_slowly(app)
     seen("run")
     e2e.set_speed(app, " 1")
     app.wait_for("the run's end", e2e.judge(

@@ -867,10 +867,7 @@ def case_axe(browser, url, case):
         axe("title")
         e2e.fresh_scene(page)
         axe("started scene")
-        e2e.set_speed(page, "100")
-        before = page.shot()
-        e2e.press(page, "three")
-        page.wait_for("the run's first step", e2e.stepped_from(before))
+        accessible_tree.start_slowly(page)
         axe("mid-run")
         e2e.set_speed(page, " 1")
         page.wait_for("the three-per-tent run's end", judge(
