@@ -42,9 +42,10 @@ if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
 
 const browser = await puppeteer.launch({ executablePath: chromium(), args, headless: true,
                                          userDataDir: profile });
-const axeSource = fs.readFileSync(
-  path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js'),
-  'utf8');
+// axe-core from npm (the lockfile pins it), put into the page when a case asks for it.
+const here = path.dirname(new URL(import.meta.url).pathname);
+const axeSource = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'),
+                                  'utf8');
 let page = null;
 let writes = [];
 let errors = [];

@@ -706,7 +706,8 @@ def case_accessibility(browser, url, case):
                 time.sleep(0.02)
             if what == "Alt+Down":
                 page.save(page.shot(), "list-open")
-                listbox = [n for n in page.server.do("axtree") if n["role"] in ("listbox", "option")]
+                listbox = [n for n in page.server.do("axtree")
+                           if n["role"] in ("listbox", "option")]
                 options = [(n["name"], n["states"].get("selected")) for n in listbox
                            if n["role"] == "option"]
                 if (not listbox or listbox[0]["name"] != "速度の一覧" or [o[0] for o in options]
@@ -871,12 +872,14 @@ def case_axe(browser, url, case):
         axe("mid-run")
         e2e.set_speed(page, " 1")
         page.wait_for("the three-per-tent run's end", judge(
-            {**scene(**RUNS["three"]["after"]), **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
+            {**scene(**RUNS["three"]["after"]),
+             **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
         axe("after ３人ずつ")
         e2e.fresh_scene(page)
         e2e.press(page, "five")
         page.wait_for("the five-per-tent run's end", judge(
-            {**scene(**RUNS["five"]["after"]), **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
+            {**scene(**RUNS["five"]["after"]),
+             **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
         axe("after ５人ずつ")
         e2e.quit(page)
     finally:

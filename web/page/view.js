@@ -32,9 +32,9 @@ var TentView = (() => {
 
   // What a screen reader is told of a part, from the program's table: its name where it has
   // one of its own (a button's is its caption), and its description, by reference.
-  function tell(n, a, named = true) {
+  function tell(n, a) {
     if (!a) return;
-    if (named && a.name) n.setAttribute('aria-label', a.name);
+    if (a.name) n.setAttribute('aria-label', a.name);
     if (!a.description) return;
     const d = el('span', { id: `described-${descriptions.childElementCount}` });
     d.textContent = a.description;
@@ -209,7 +209,8 @@ var TentView = (() => {
         li.setAttribute('aria-selected', String(k === entry));
         li.classList.toggle('current', k === entry);
       });
-      if (!list.hidden && options[entry]) field.setAttribute('aria-activedescendant', options[entry].id);
+      if (!list.hidden && options[entry])
+        field.setAttribute('aria-activedescendant', options[entry].id);
       else field.removeAttribute('aria-activedescendant');
     };
     const open = (shown) => {
