@@ -213,14 +213,9 @@ var TentView = (() => {
         field.setAttribute('aria-activedescendant', options[entry].id);
       else field.removeAttribute('aria-activedescendant');
     };
-    const open = (shown) => {
-      list.hidden = !shown;
-      for (const c of [field, drop]) c.setAttribute('aria-expanded', String(shown));
-      highlight();
-    };
     const choose = (text) => {
       field.value = text;
-      open(false);
+      list.hidden = true;
       field.focus();
       post({ id: info.id, text });
     };
@@ -231,25 +226,30 @@ var TentView = (() => {
       list.append(li);
       options.push(li);
     });
+    // However the list opens or closes, a screen reader is told, and the entry is shown.
+    new MutationObserver(() => {
+      for (const c of [field, drop]) c.setAttribute('aria-expanded', String(!list.hidden));
+      highlight();
+    }).observe(list, { attributes: true, attributeFilter: ['hidden'] });
     field.addEventListener('input', () => post({ id: info.id, text: field.value }));
     field.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowDown' && e.altKey) {
-        open(list.hidden);
+        list.hidden = !list.hidden;
       } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
         // An open list stays open and its active entry follows the text the program writes.
         post({ id: info.id, step: e.key === 'ArrowDown' ? 1 : -1 });
       } else if (e.key === 'Escape' || e.key === 'Enter') {
-        open(false);
+        list.hidden = true;
       } else {
         return;
       }
       e.preventDefault();
     });
-    field.addEventListener('blur', () => open(false));
+    field.addEventListener('blur', () => { list.hidden = true; });
     drop.addEventListener('mousedown', (e) => {
       e.preventDefault();
       field.focus();
-      open(list.hidden);
+      list.hidden = !list.hidden;
     });
     n.append(field, drop, list);
     n.control_ = field;
