@@ -322,6 +322,7 @@ QAccessibleInterface* FormView::pictureAccessible(int picture)
     if (!a) {
         a = new PictureAccessible(*this, picture);
         QAccessible::registerAccessibleInterface(a);
+        pictureToldShown_.at(std::size_t(picture)) = pictureShown(picture);
     }
     return a;
 }
@@ -557,6 +558,27 @@ QRect FormView::boxOf(int id, const State& s) const
 }
 
 void FormView::follow(const Write& w)
+{
+    followWrite(w);
+    if (w.property == Property::Visible)
+        tellPicturesShown();
+}
+
+void FormView::tellPicturesShown()
+{
+    // Only pictures a screen reader has asked for: it keeps what it was told of them.
+    for (int i = 0; i < kPictureCount; ++i) {
+        QAccessibleInterface* a = pictureAccessibles_.at(std::size_t(i));
+        const bool shown = a && pictureShown(i);
+        if (!a || shown == pictureToldShown_.at(std::size_t(i)))
+            continue;
+        pictureToldShown_.at(std::size_t(i)) = shown;
+        QAccessibleEvent told(a, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
+void FormView::followWrite(const Write& w)
 {
     // Qt 6.4 has no announcement event: the scene box, where the focus waits during a run,
     // describes what has just changed. Setting the description raises DescriptionChanged,

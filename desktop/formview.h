@@ -93,6 +93,8 @@ private:
     bool focusIsParked() const;
     void applyLayout();
     void follow(const Write& w);
+    void followWrite(const Write& w);
+    void tellPicturesShown();
     void repaint(int id, const State& before);
     void repaintPending();
     void repaintMoved(int id, const State& before);
@@ -106,6 +108,8 @@ private:
     // What the lesson says of its writes goes into the scene box's description.
     Announcer announcer_{form_};
     std::array<QAccessibleInterface*, kPictureCount> pictureAccessibles_{};
+    // Whether each picture showed when a screen reader was last told.
+    std::array<bool, kPictureCount> pictureToldShown_{};
     qreal zoom_ = 1.0;
     qreal zoomBeforeFullScreen_ = 1.0;
     bool fullScreen_ = false;

@@ -112,14 +112,20 @@ def case_tree(server, program):
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, GLib
         import pyatspi
-        heard = []
+        heard, shown = [], []
 
         def described(event):
             if event.source is not None and event.source.name == "テントの場面":
                 heard.append(event.source.description)
 
+        def showing(event):
+            if event.source is not None and event.source.getRoleName() == "image":
+                shown.append((event.source.name, event.detail1))
+
         listener = Atspi.EventListener.new(described)
         listener.register("object:property-change:accessible-description")
+        showings = Atspi.EventListener.new(showing)
+        showings.register("object:state-changed:showing")
         app = App(server, program, "accessibility-tree", env_overrides={
             **buses.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
             "NO_AT_BRIDGE": "0"})
@@ -147,7 +153,12 @@ def case_tree(server, program):
         if (len(heard) != 13 or heard[-1] != accessible_tree.THREE_ENDS or
                 heard[0] != accessible_tree.SHOWN):
             raise Failure(f"the scene box's changes heard on the bus: {heard}")
+        # A picture that goes is told as it goes: the children, once all are in the tents.
+        log(f"  pictures shown and hidden on the bus: {shown}")
+        if ("１８人の子ども", 0) not in shown:
+            raise Failure(f"the children's picture was not told hidden: {shown}")
         listener.deregister("object:property-change:accessible-description")
+        showings.deregister("object:state-changed:showing")
         e2e.quit(app)
         log(f"  screens read: {', '.join(steps)}")
     finally:
