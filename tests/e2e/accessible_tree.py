@@ -61,6 +61,8 @@ ROWS = [
      ("", "", "", ""), BOTH),
     ("Combo1.list", "list", "速度の一覧", "", ("-", "-", "-", "-"), ("web",)),
     ("Combo1.drop", "button", "速度の一覧を開く", "", ("", "", "", ""), ("web",)),
+    # The page's own button in the margin beside the lesson; the desktop opens it by F1.
+    ("help-button", "button", "ヘルプ", "", ("", "", "", ""), ("web",)),
     ("gamen", "group", "テントの場面", (SCENE, SHOWN, None, THREE_ENDS),
      ("-", "", "", ""), BOTH),
     ("Image1", "picture", "テントと子どもたちの絵", "授業の表紙", ("", "-", "-", "-"), BOTH),

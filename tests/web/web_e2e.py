@@ -191,9 +191,12 @@ def focused(page):
 
 
 def tools(page):
-    """The margin's tools that show, in their order."""
-    return page.server.do("eval", js="[...document.querySelectorAll('#tools .tool')]"
-                                     ".filter((t) => !t.hidden).map((t) => 'tool:' + t.id)")
+    """The page's own stops of Tab after the lesson's controls, in their order: the
+    margin's tools that show, then the credit line's links."""
+    return page.server.do("eval", js="[...[...document.querySelectorAll('#tools .tool')]"
+                                     ".filter((t) => !t.hidden).map((t) => 'tool:' + t.id),"
+                                     " ...[...document.querySelectorAll('#credit a[href]')]"
+                                     ".map(() => 'credit')]")
 
 
 def case_keyboard(browser, url, case):
@@ -204,7 +207,9 @@ def case_keyboard(browser, url, case):
         if focused(page) != "Command1":
             raise Failure(f"the focus starts on {focused(page)}, not Command1")
         # On the title screen only the start button, the quit button and the speed box,
-        # then the page's own tools in the margin.
+        # then the page's own tools in the margin and the credit line's link.
+        if "credit" not in tools(page):
+            raise Failure(f"Tab does not reach the credit line's link: {tools(page)}")
         want = ["Command2", "Combo1", *tools(page), "Command1"]
         order = []
         for _ in want:
@@ -481,16 +486,6 @@ def case_folder(browser, url, case):
             for wanted in ("tent-lesson.wasm", "child-00.svg", "title.svg"):
                 if wanted not in loaded:
                     raise Failure(f"{wanted} was not loaded from the folder: {loaded}")
-            # Tab goes on from the lesson's last control to the page's own link, and round.
-            page.click(*e2e.SPEED_FIELD)
-            order = []
-            for keys in (["Tab"], ["Tab"], ["Shift", "Tab"], ["Shift", "Tab"]):
-                page.server.do("shortcut", keys=keys)
-                order.append(focused(page))
-            if order != ["credit", "Command1", "credit", "Combo1"]:
-                raise Failure(f"Tab from the speed box goes to {order}")
-            # The link lies below the lesson: the browser scrolled to it.
-            page.server.do("eval", js="scrollTo(0, 0)")
             # The font is fetched only where IPAPGothic is not installed; it is there.
             for path in ("fonts/tent-lesson-gothic.woff2", "fonts/LICENCE.txt"):
                 if not page.server.do("eval", js=f"fetch('{path}').then((r) => r.ok)"):
