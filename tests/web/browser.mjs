@@ -50,6 +50,12 @@ let page = null;
 let writes = [];
 let errors = [];
 
+// The lesson is on the page once the program has shown it. Before the program has built it,
+// the bare #lesson has no inline style either; the caption, which Load sets before the
+// lesson is shown, tells the two apart.
+const lessonShown = () => document.getElementById('lesson')?.style.visibility === '' &&
+  document.title !== '';
+
 async function open({ url, width = 858, height = 441, scale = 1, touch = false }) {
   if (page) await page.close();
   writes = [];
@@ -62,8 +68,7 @@ async function open({ url, width = 858, height = 441, scale = 1, touch = false }
     else if (m.type() === 'error') errors.push(t);
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  const shown = page.waitForFunction(() => document.getElementById('lesson')?.style.visibility === '',
-                                     { timeout: 30000 });
+  const shown = page.waitForFunction(lessonShown, { timeout: 30000 });
   const t0 = Date.now();
   await page.goto(url);
   await shown;
@@ -75,8 +80,7 @@ async function open({ url, width = 858, height = 441, scale = 1, touch = false }
 async function reload() {
   writes = [];
   await page.reload();
-  await page.waitForFunction(() => document.getElementById('lesson')?.style.visibility === '',
-                             { timeout: 30000 });
+  await page.waitForFunction(lessonShown, { timeout: 30000 });
   await page.evaluate(() => document.fonts.ready);
 }
 
