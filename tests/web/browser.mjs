@@ -12,6 +12,9 @@
 //   {"do": "reload"}                        {"do": "metrics"}    {"do": "close"}
 //   {"do": "tap", "x": ..., "y": ...}       a finger's tap (the page opened with "touch")
 //   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call on the page
+// "open" and "viewport" also take "touch" (a touch screen) and "mobile" (a phone's or a
+// tablet's browser, which honours the page's viewport tag); "open" takes "until", the
+// expression it waits for (the lesson shown), and "prelude", a script run before the page's.
 // The browser is Debian's chromium, found on PATH or named by TENT_CHROMIUM.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -44,20 +47,25 @@ let page = null;
 let writes = [];
 let errors = [];
 
-async function open({ url, width = 858, height = 441, scale = 1, touch = false }) {
+const shownYet = "document.getElementById('lesson')?.style.visibility === ''";
+const viewport = ({ width, height, scale = 1, touch = false, mobile = false }) =>
+  page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: mobile });
+
+async function open({ url, width = 858, height = 441, scale = 1, touch, mobile, until = shownYet,
+                      prelude }) {
   if (page) await page.close();
   writes = [];
   errors = [];
   page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
+  await viewport({ width, height, scale, touch, mobile });
+  if (prelude) await page.evaluateOnNewDocument(prelude);
   page.on('console', (m) => {
     const t = m.text();
     if (t.startsWith('write ')) writes.push(t.slice(6));
     else if (m.type() === 'error') errors.push(t);
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  const shown = page.waitForFunction(() => document.getElementById('lesson')?.style.visibility === '',
-                                     { timeout: 30000 });
+  const shown = page.waitForFunction(until, { timeout: 30000 });
   const t0 = Date.now();
   await page.goto(url);
   await shown;
@@ -108,8 +116,7 @@ const commands = {
   writes: async () => writes,
   errors: async () => errors,
   metrics: async () => page.metrics(),
-  viewport: async ({ width, height, scale = 1 }) =>
-    page.setViewport({ width, height, deviceScaleFactor: scale }),
+  viewport,
   close: async () => {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
