@@ -65,6 +65,8 @@ if [ "$mode" = test ] || [ "$mode" = web ]; then
     packages+=(emscripten libfast-float-dev python3 python3-fonttools librsvg2-bin)
     if ! command -v node >/dev/null; then packages+=(nodejs); fi
     if [ "$mode" = test ]; then
+        # The page's captions are also checked with DejaVu alone and with Noto CJK alone.
+        packages+=(fonts-dejavu-core fonts-noto-cjk)
         packages+=(chromium)
         if ! command -v npm >/dev/null; then packages+=(npm); fi
     fi

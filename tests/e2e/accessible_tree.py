@@ -61,7 +61,9 @@ ROWS = [
      ("", "", "", ""), BOTH),
     ("Combo1.list", "list", "速度の一覧", "", ("-", "-", "-", "-"), ("web",)),
     ("Combo1.drop", "button", "速度の一覧を開く", "", ("", "", "", ""), ("web",)),
-    # The page's own button in the margin beside the lesson; the desktop opens it by F1.
+    # The page's own buttons in the margin beside the lesson: full screen (the desktop has
+    # F11) and the help (the desktop opens it by F1).
+    ("full-screen", "button", "全画面表示", "", ("", "", "", ""), ("web",)),
     ("help-button", "button", "ヘルプ", "", ("", "", "", ""), ("web",)),
     ("gamen", "group", "テントの場面", (SCENE, SHOWN, None, THREE_ENDS),
      ("-", "", "", ""), BOTH),

@@ -14,6 +14,9 @@
 //   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call on the page
 //   {"do": "axe"}      axe-core's violations on the page as it stands
 //   {"do": "axtree"}   the browser's accessibility tree, as a screen reader is given it
+// "open" and "viewport" also take "touch" (a touch screen) and "mobile" (a phone's or a
+// tablet's browser, which honours the page's viewport tag); "open" takes "until", the
+// expression it waits for (the lesson shown), and "prelude", a script run before the page's.
 // The browser is Debian's chromium, found on PATH or named by TENT_CHROMIUM.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -53,22 +56,25 @@ let errors = [];
 // The lesson is on the page once the program has shown it. Before the program has built it,
 // the bare #lesson has no inline style either; the caption, which Load sets before the
 // lesson is shown, tells the two apart.
-const lessonShown = () => document.getElementById('lesson')?.style.visibility === '' &&
-  document.title !== '';
+const shownYet = "document.getElementById('lesson')?.style.visibility === '' && document.title !== ''";
+const viewport = ({ width, height, scale = 1, touch = false, mobile = false }) =>
+  page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: mobile });
 
-async function open({ url, width = 858, height = 441, scale = 1, touch = false }) {
+async function open({ url, width = 858, height = 441, scale = 1, touch, mobile, until = shownYet,
+                      prelude }) {
   if (page) await page.close();
   writes = [];
   errors = [];
   page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
+  await viewport({ width, height, scale, touch, mobile });
+  if (prelude) await page.evaluateOnNewDocument(prelude);
   page.on('console', (m) => {
     const t = m.text();
     if (t.startsWith('write ')) writes.push(t.slice(6));
     else if (m.type() === 'error') errors.push(t);
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  const shown = page.waitForFunction(lessonShown, { timeout: 30000 });
+  const shown = page.waitForFunction(until, { timeout: 30000 });
   const t0 = Date.now();
   await page.goto(url);
   await shown;
@@ -80,7 +86,7 @@ async function open({ url, width = 858, height = 441, scale = 1, touch = false }
 async function reload() {
   writes = [];
   await page.reload();
-  await page.waitForFunction(lessonShown, { timeout: 30000 });
+  await page.waitForFunction(shownYet, { timeout: 30000 });
   await page.evaluate(() => document.fonts.ready);
 }
 
@@ -141,8 +147,7 @@ const commands = {
       await cdp.detach();
     }
   },
-  viewport: async ({ width, height, scale = 1 }) =>
-    page.setViewport({ width, height, deviceScaleFactor: scale }),
+  viewport,
   close: async () => {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

@@ -27,15 +27,16 @@ import lesson_e2e as e2e  # noqa: E402
 import xsession  # noqa: E402
 from lesson_e2e import (BUTTONS, CHECKS, RUNS, controls, fresh_scene, judge,  # noqa: E402
                         mismatches, press, scene, scene_state, set_speed, sx, sy)
-from xsession import DEADLINE, TITLE, Failure, is_green_back, is_white, log  # noqa: E402
+from xsession import DEADLINE, TITLE, Failure, is_white, log  # noqa: E402
 
 
 class Browser:
     """Headless chromium behind tests/web/browser.mjs, one JSON line each way."""
 
-    def __init__(self):
+    def __init__(self, env=None):
         self.proc = subprocess.Popen(["node", os.path.join(HERE, "browser.mjs")], cwd=HERE,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                     env=env)
 
     def do(self, what, **args):
         if self.proc.poll() is not None:
@@ -73,17 +74,30 @@ class Browser:
         raise Failure(f"no page counterpart of xdotool {command}")
 
 
+# The viewport at which the page fits the lesson at scale 1: its 858 × 441 pixels, and below
+# them the margin's row of 44-pixel tools with 6 pixels of green above and below. There the
+# lesson lies at the viewport's top left, pixel for pixel as the desktop's window.
+UNIT_VIEWPORT = (858, 441 + 6 + 44 + 6)
+
+
 class Page(xsession.App):
     """The lesson's page, in the place of the program's window: the same seeing, waiting
     and saving, with a browser's mouse and keyboard."""
 
-    def __init__(self, browser, url, case, width=858, height=441, scale=1):
+    def __init__(self, browser, url, case, width=UNIT_VIEWPORT[0], height=UNIT_VIEWPORT[1],
+                 scale=1, **options):
         self.server, self.case, self.shots = browser, case, 0
         self.window = None
         self.tmp = tempfile.mkdtemp(prefix="tent-web-")
         self.url = url
-        self.loaded = browser.do("open", url=url, width=width, height=height, scale=scale)
+        self.loaded = browser.do("open", url=url, width=width, height=height, scale=scale,
+                                 **options)
         self.ended = False
+        if (width, height) == UNIT_VIEWPORT and "until" not in options:
+            fitted = browser.do("eval", js="TentView.layout()")
+            if (fitted["scale"], fitted["left"], fitted["top"]) != (1, 0, 0):
+                raise Failure(f"at {width}x{height} the lesson is fitted as {fitted}, not at "
+                              "scale 1 in the top left corner")
 
     def shot(self):
         path = os.path.join(self.tmp, "shot.ppm")
@@ -178,6 +192,12 @@ e2e.press_quit = press_quit
 
 # ---------------------------------------------------------------------------------------
 # Cases of the page alone
+
+
+def chromium(browser):
+    """Whether the browser is chromium, whose DevTools protocol gives what the others do not
+    (forced colours, the faces that draw a node, touch emulation)."""
+    return getattr(browser, "engine", "chromium") == "chromium"
 
 
 def focused(page):
@@ -326,35 +346,146 @@ def case_typed_speeds(browser, url, case):
         page.close()
 
 
+FIT_JS = """(() => {
+  const box = (n) => { const r = n.getBoundingClientRect();
+                       return [r.left, r.top, r.right, r.bottom]; };
+  const shown = (n) => n.offsetParent !== null || getComputedStyle(n).position === 'fixed';
+  const margin = [...document.querySelectorAll('#tools .tool, #credit')].filter(shown)
+    .map((n) => [n.id || n.className, box(n)]);
+  const e = document.scrollingElement;
+  return { layout: TentView.layout(), lesson: box(document.getElementById('lesson')), margin,
+           viewport: [innerWidth, innerHeight], scroll: [scrollX, scrollY],
+           scrollSize: [e.scrollWidth, e.scrollHeight],
+           zoom: window.visualViewport ? visualViewport.scale : 1 };
+})()"""
+
+
+def fit_mismatches(page, shot=None, one_row=True):
+    """How the page's fit is wrong: the whole lesson within the viewport at the scale it
+    claims, at least that of the margin's row below it (of one tool, with one_row),
+    nothing scrolled or zoomed out, the tools and the credit inside the viewport and off
+    the lesson, and in a screenshot the title label's cyan at its scaled place."""
+    f = page.server.do("eval", js=FIT_JS)
+    W, H = f["viewport"]
+    s, (l, t, r, b) = f["layout"]["scale"], f["lesson"]
+    wrong = []
+    if not (-0.5 <= l and -0.5 <= t and r <= W + 0.5 and b <= H + 0.5):
+        wrong.append(f"the lesson {f['lesson']} is not inside the {W}x{H} viewport")
+    if abs((r - l) - 858 * s) > 1 or abs((b - t) - 441 * s) > 1:
+        wrong.append(f"the lesson is {r - l:.1f}x{b - t:.1f}, not 858x441 at scale {s}")
+    if one_row and s < min(W / 858, (H - UNIT_VIEWPORT[1] + 441) / 441) - 1e-9:
+        wrong.append(f"scale {s} is less than the margin's row below the lesson leaves")
+    for name, (ml, mt, mr, mb) in f["margin"]:
+        if ml < -0.5 or mt < -0.5 or mr > W + 0.5 or mb > H + 0.5:
+            wrong.append(f"{name} {[ml, mt, mr, mb]} leaves the viewport")
+        if ml < r - 0.5 and mr > l + 0.5 and mt < b - 0.5 and mb > t + 0.5:
+            wrong.append(f"{name} {[ml, mt, mr, mb]} lies over the lesson {f['lesson']}")
+    if f["scroll"] != [0, 0] or f["scrollSize"][0] > W or f["scrollSize"][1] > H:
+        wrong.append(f"the page scrolls: at {f['scroll']}, {f['scrollSize']} in {W}x{H}")
+    if f["zoom"] != 1:
+        wrong.append(f"the browser zoomed the page to {f['zoom']}")
+    if shot is not None:
+        d = shot.width / W  # device pixels per CSS pixel
+        x, y = int((l + 18 * s) * d), int((t + 10 * s) * d)
+        r_, g_, b_ = shot.at(x, y)  # cyan, or near it on an edge smoothed at a small scale
+        if not (r_ < 100 and g_ > 150 and b_ > 120):
+            wrong.append(f"no title label's cyan at ({x},{y}): {shot.at(x, y)}")
+    return wrong, f
+
+
+def rect_of(page, selector):
+    return page.server.do("eval", js=f"""(() => {{
+      const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height]; }})()""")
+
+
+def centre_of(page, selector):
+    x, y, w, h = rect_of(page, selector)
+    return int(x + w / 2), int(y + h / 2)
+
+
+def full_screen_state(page):
+    return page.server.do("eval", js="""(() => {
+      const b = document.getElementById('full-screen');
+      return [!!(document.fullscreenElement || document.webkitFullscreenElement),
+              b.getAttribute('aria-label')]; })()""")
+
+
+def wait_full_screen(page, want):
+    """Waits for the page to be in full screen (or out of it), named for what the tool does
+    next, and fitted again."""
+    name = "全画面表示を終了" if want else "全画面表示"
+    end = time.monotonic() + DEADLINE
+    while full_screen_state(page) != [want, name]:
+        if time.monotonic() > end:
+            raise Failure(f"full screen {'not entered' if want else 'not left'}: "
+                          f"{full_screen_state(page)}")
+        time.sleep(0.05)
+
+
+# The standard full-screen API taken away, leaving WebKit's prefixed one; and that too.
+PREFIXED_FULL_SCREEN = """
+  delete Element.prototype.requestFullscreen; delete Document.prototype.exitFullscreen;
+  Object.defineProperty(Document.prototype, 'fullscreenElement', { get: () => undefined });"""
+NO_FULL_SCREEN = """
+  delete Element.prototype.webkitRequestFullscreen;
+  delete Element.prototype.webkitRequestFullScreen;"""
+
+
 def case_full_screen(browser, url, case):
-    """F11 fits the whole lesson to the screen at the largest size, centred on green; a
-    screen of twice the pixel density shows every line crisp."""
+    """The lesson fits a 1280 x 800 viewport at the largest scale, centred on green with the
+    margin below; the full-screen tool enters full screen and leaves it, fitting anew
+    (without the credit); the browser's F11 and a lone "f" are left to the browser; a screen
+    of twice the pixel density shows every line crisp."""
     page = Page(browser, url, case, width=1280, height=800)
     try:
-        page.server.do("press", key="F11")
-        scale = min(1280 / 858, 800 / 441)
-        w, h = round(858 * scale), round(441 * scale)
-        x0, y0 = (1280 - w) // 2, (800 - h) // 2
-
-        def fitted(shot):
-            # The lesson spans the width; green bands above and below it.
-            wrong = [f"{p} is {shot.at(*p)}, not green" for p in
-                     ((2, 2), (1277, 797), (640, y0 - 3), (640, y0 + h + 2))
-                     if not is_green_back(shot.at(*p))]
-            if is_green_back(shot.at(640, y0 + h // 2)):
-                wrong.append("the title picture is not across the middle")
-            # The title label's cyan at its scaled place, the green right of the quit button.
-            if shot.at(x0 + int(17 * scale), y0 + int(9 * scale)) != (0, 255, 255):
-                wrong.append("no title label at its scaled place")
-            return wrong
-
-        page.save(page.wait_for("full screen", fitted), "full-screen")
-        page.server.do("press", key="F11")
-        page.wait_for("the lesson at its own size again", lambda shot: [] if shot.at(
-            17, 9) == (0, 255, 255) and is_green_back(shot.at(1000, 300)) else [
-            "not back at its own size"])
+        scale = min(1280 / 858, (800 - UNIT_VIEWPORT[1] + 441) / 441)
+        wrong, f = fit_mismatches(page, page.shot())
+        if f["layout"]["scale"] != scale:
+            wrong.append(f"scale {f['layout']['scale']}, not {scale}")
+        if wrong:
+            raise Failure("; ".join(wrong))
+        page.save(page.shot(), "fitted")
+        for key in ("F11", "f"):
+            page.server.do("press", key=key)
+        if full_screen_state(page)[0]:
+            raise Failure("a key put the page in full screen")
+        page.click(*centre_of(page, "#full-screen"))
+        wait_full_screen(page, True)
+        wrong, f = fit_mismatches(page, page.shot())
+        if any(name == "credit" for name, _ in f["margin"]):
+            wrong.append("the credit shows in full screen")
+        if wrong:
+            raise Failure("in full screen: " + "; ".join(wrong))
+        page.save(page.shot(), "full-screen")
+        page.click(*centre_of(page, "#full-screen"))
+        wait_full_screen(page, False)
+        wrong, f = fit_mismatches(page, page.shot())
+        if wrong:
+            raise Failure("after full screen: " + "; ".join(wrong))
     finally:
         page.close()
+    # Where only WebKit's prefixed form is there, the tool uses it; where neither is (as in
+    # iPhone Safari), there is no tool, and the lesson fits without it.
+    for prelude, tool in ((PREFIXED_FULL_SCREEN, True),
+                          (PREFIXED_FULL_SCREEN + NO_FULL_SCREEN, False)):
+        page = Page(browser, url, case, width=1280, height=800, prelude=prelude)
+        try:
+            if ("tool:full-screen" in tools(page)) != tool:
+                raise Failure(f"{'with' if tool else 'without'} a full-screen API the tools "
+                              f"are {tools(page)}")
+            if tool:
+                page.click(*centre_of(page, "#full-screen"))
+                wait_full_screen(page, True)
+                page.click(*centre_of(page, "#full-screen"))
+                wait_full_screen(page, False)
+            wrong, _ = fit_mismatches(page, page.shot())
+            if wrong:
+                raise Failure("; ".join(wrong))
+            if page.server.do("errors"):
+                raise Failure("the page reported errors: " + "; ".join(page.server.do("errors")))
+        finally:
+            page.close()
     page = Page(browser, url, case, scale=2)
     try:
         fresh_scene_at(page, 2)
@@ -374,11 +505,330 @@ def case_full_screen(browser, url, case):
         page.close()
 
 
+# Classroom devices, in CSS pixels of the viewport: a tablet's browser in both orientations,
+# a Chromebook's and a projector's with a touch screen, a phone, and a desktop browser
+# zoomed to 150 % of a 1280 x 720 window and to 200 % of a 1366 x 768 one.
+DEVICES = {  # name: width, height, device pixels per CSS pixel, mobile browser
+    "ipad-landscape": (1024, 768, 2, True),
+    "ipad-portrait": (810, 1080, 2, True),
+    "ipad-air": (1180, 820, 2, True),
+    "chromebook": (1366, 768, 1, False),
+    "projector": (1280, 720, 1, False),
+    "phone": (390, 844, 3, True),
+    "zoom-150": (853, 480, 1.5, False),
+    "zoom-200": (683, 384, 2, False),
+}
+
+
+# Viewports from the smallest phone up to a 4K screen, both ways round; the page refits as
+# the one viewport changes, with its one tool and with five.
+FIT_SIZES = [(320, 480), (480, 320), (320, 568), (568, 320), (390, 844), (844, 390),
+             (800, 600), (1024, 600), (1280, 800), (1920, 1080), (1080, 1920), (3840, 2160),
+             UNIT_VIEWPORT]
+
+
+def case_fit_sizes(browser, url, case):
+    """At every viewport size the whole lesson shows at the largest scale the margin
+    leaves, nothing scrolls, and the tools and the credit stay off the lesson; resizing
+    refits, and so does a margin with more tools."""
+    page = launch(browser, url, case)
+    try:
+        scales = {}
+        for extra in (0, 4):
+            if extra:
+                page.server.do("eval", js=f"""(() => {{
+                  for (let k = 0; k < {extra}; ++k) {{
+                    const b = document.createElement('button');
+                    b.className = 'tool'; b.textContent = k;
+                    document.getElementById('tools').append(b);
+                  }}
+                  dispatchEvent(new Event('resize'));
+                }})()""")
+            for width, height in FIT_SIZES:
+                page.server.do("viewport", width=width, height=height)
+                wait_js(page, f"the refit to {width}x{height}",
+                        f"TentView.layout().viewport.join() === '{width},{height}'")
+                shot = page.shot()
+                wrong, f = fit_mismatches(page, shot, one_row=not extra)
+                if wrong:
+                    page.save(shot, f"misfit-{width}x{height}-{extra}")
+                    raise Failure(f"{width}x{height} with {1 + extra} tools: " + "; ".join(wrong))
+                scales[(width, height, extra)] = (f["layout"]["scale"], f["layout"]["layout"])
+                if (width, height) in ((320, 480), (844, 390), (1080, 1920)):
+                    page.save(shot, f"{width}x{height}-{1 + extra}-tools")
+        log("  scales: " + ", ".join(f"{w}x{h}{'+4' if e else ''} {s:.3f} {m}"
+                                     for (w, h, e), (s, m) in scales.items()))
+        if scales[(*UNIT_VIEWPORT, 0)][0] != 1:
+            raise Failure(f"back at {UNIT_VIEWPORT} the scale is {scales[(*UNIT_VIEWPORT, 0)]}")
+    finally:
+        page.close()
+
+
+def wait_js(page, what, js, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while not page.server.do("eval", js=js):
+        if time.monotonic() > end:
+            page.save(page.shot(), "timeout-" + what.replace(" ", "-"))
+            raise Failure(f"{what}: not so after {deadline:.0f} s")
+        time.sleep(0.03)
+
+
+def el_js(name):
+    return f"document.querySelector('[data-element=\"{name}\"]')"
+
+
+def case_device(browser, url, case):
+    """The lesson on one classroom device, by taps alone: the whole lesson fitted without
+    scrolling, start, the check boxes, the speed from the drop-down (the focus stays out of
+    the text field, the entries and the arrow's area big enough for a finger), both runs
+    and the restart, a tap into the field for typing, full screen in and out, and 終了."""
+    name = case.removeprefix("device-")
+    width, height, density, mobile = DEVICES[name]
+    page = Page(browser, url, case, width=width, height=height, scale=density, touch=True,
+                mobile=mobile)
+    try:
+        shot = page.shot()
+        wrong, fit = fit_mismatches(page, shot)
+        if wrong:
+            page.save(shot, "misfit")
+            raise Failure("; ".join(wrong))
+        log(f"  {width}x{height}: scale {fit['layout']['scale']:.3f}, margin "
+            f"{fit['layout']['layout']}")
+        page.save(shot, "title")
+        if page.server.do("eval", js="""(() => {
+              const m = document.querySelector('meta[name=viewport]').content;
+              return /user-scalable\\s*=\\s*no|maximum-scale/.test(m) ||
+                     getComputedStyle(document.documentElement).touchAction !== 'manipulation';
+            })()"""):
+            raise Failure("pinching is barred, or a tap waits for a double tap")
+        tap = lambda selector: page.server.do("tap", x=centre_of(page, selector)[0],
+                                              y=centre_of(page, selector)[1])
+
+        tap("[data-element=Command1]")
+        wait_js(page, "the scene after tapping スタート", f"!{el_js('gamen')}.hidden")
+        for box in ("Check1(0)", "Check1(1)", "Check2(0)"):
+            tap(f'[data-element="{box}"] input')
+            wait_js(page, f"{box} ticked by a tap", f"{el_js(box)}.querySelector('input').checked")
+            page.wait_taken(f"tapping {box}")
+
+        # The speed from the list: ▼ opens it, an entry picks it, and the focus stays
+        # where it was.
+        before = focused(page)
+        tap("[data-element=Combo1] .drop")
+        wait_js(page, "the list open after tapping ▼",
+                "!document.querySelector('.combo .list').hidden")
+        after_drop = focused(page)
+        entries = page.server.do("eval", js="""[...document.querySelectorAll('.combo li')]
+          .map((li) => { const r = li.getBoundingClientRect();
+                         return [li.textContent, r.left, r.top, r.width, r.height]; })""")
+        page.save(page.shot(), "list")
+        small = [e for e in entries if e[4] < 44 - 0.01]
+        if small:
+            raise Failure(f"list entries under 44 CSS pixels tall: {small}")
+        out = [e for e in entries if e[1] < 0 or e[2] < 0 or e[1] + e[3] > width or
+               e[2] + e[4] > height]
+        if out:
+            raise Failure(f"list entries outside the viewport: {out}")
+        count = len(page.writes())
+        page.server.do("tap", x=int(entries[0][1] + entries[0][3] / 2),
+                       y=int(entries[0][2] + entries[0][4] / 2))
+        page.wait_taken("tapping the entry ' 1'")
+        wait_js(page, "the list closed after picking",
+                "document.querySelector('.combo .list').hidden")
+        after_entry = focused(page)
+        picked = [w for w in page.writes()[count:] if w.startswith("Combo1.")]
+        if picked != ["Combo1.Text= 1"]:
+            raise Failure(f"one tap on ' 1' wrote {picked}")
+        log(f"  focus: {before} before ▼, {after_drop} after it, {after_entry} after an entry")
+        if after_drop != before or after_entry != before or page.server.do(
+                "eval", js="document.activeElement === document.querySelector('.combo input')"):
+            raise Failure(f"the focus moved: {before} before ▼, {after_drop} after it, "
+                          f"{after_entry} after an entry")
+
+        # The arrow's area for a finger: 44 CSS pixels square, a tap in it beside the arrow
+        # opens the list and a second closes it. The tap goes where the area is farthest
+        # from anything else, as a browser's touch adjustment moves a tap near a control.
+        area = page.server.do("eval", js="""(() => {
+          const a = document.querySelector('.drop-area'), d = document.querySelector('.drop');
+          const r = a.getBoundingClientRect(), q = d.getBoundingClientRect();
+          const free = [], taken = [];
+          for (let y = Math.ceil(r.top); y < r.bottom; y += 2)
+            for (let x = Math.ceil(r.left); x < r.right; x += 2)
+              (document.elementFromPoint(x, y) === a &&
+               !(x >= q.left - 1 && x <= q.right + 1 && y >= q.top - 1 && y <= q.bottom + 1)
+                ? free : taken).push([x, y]);
+          let best = [null, null], room = -1;
+          for (const [x, y] of free) {
+            const near = Math.min(x - r.left, r.right - x, y - r.top, r.bottom - y,
+              ...taken.map(([u, v]) => Math.hypot(u - x, v - y)));
+            if (near > room) { room = near; best = [x, y]; }
+          }
+          return [r.width, r.height, ...best];
+        })()""")
+        if area[0] < 44 - 0.01 or area[1] < 44 - 0.01 or area[2] is None:
+            raise Failure(f"the arrow's area for a finger is {area}")
+        for shown in (True, False):
+            page.server.do("tap", x=int(area[2]), y=int(area[3]))
+            wait_js(page, f"the list {'open' if shown else 'closed'} by a tap beside ▼",
+                    f"document.querySelector('.combo .list').hidden === {str(not shown).lower()}")
+
+        for run, other in (("Command3", "Command4"), ("Command4", "Command3")):
+            tap(f"[data-element={run}]")
+            wait_js(page, f"the run of {run} over", f"{el_js(run)}.disabled && "
+                    f"!{el_js('Command1')}.disabled")
+            page.save(page.shot(), f"after-{run}")
+            tap("[data-element=Command1]")
+            wait_js(page, "the scene anew after 入り直し", f"!{el_js(other)}.disabled")
+            page.wait_taken("tapping 入り直し")
+
+        # Only a tap on the field itself focuses it, for typing.
+        tap("[data-element=Combo1] input")
+        wait_js(page, "the field focused by a tap on it",
+                "document.activeElement === document.querySelector('.combo input')")
+
+        tap("#full-screen")
+        wait_full_screen(page, True)
+        wrong, _ = fit_mismatches(page, page.shot())
+        if wrong:
+            raise Failure("in full screen: " + "; ".join(wrong))
+        page.save(page.shot(), "full-screen")
+        tap("#full-screen")
+        wait_full_screen(page, False)
+        page.quit(lambda: tap("[data-element=Command2]"))
+    finally:
+        page.close()
+
+
 def fresh_scene_at(page, scale):
     x, y, w, h = BUTTONS["start"]
     page.click(x + w // 2, y + h // 2)
     page.wait_for("scene at twice the density", lambda shot: [] if is_white(
         shot.at(scale * 20, scale * 60)) else ["no scene"])
+
+
+def ring_runs(shot, box):
+    """The focus ring around a box (left, top, width, height in pixels), side by side: how
+    many pixels of black and then of white lie outward of each edge, at the edge's middle."""
+    left, top, width, height = box
+    right, bottom = left + width - 1, top + height - 1
+    mid_x, mid_y = left + width // 2, top + height // 2
+    sides = {"left": ((left - 1, mid_y), (-1, 0)), "right": ((right + 1, mid_y), (1, 0)),
+             "top": ((mid_x, top - 1), (0, -1)), "bottom": ((mid_x, bottom + 1), (0, 1))}
+    runs = {}
+    for side, ((x, y), (dx, dy)) in sides.items():
+        counts = []
+        for kind in (lambda c: max(c) < 60, lambda c: min(c) > 200):
+            n = 0
+            while 0 <= x < shot.width and 0 <= y < shot.height and kind(shot.at(x, y)):
+                n, x, y = n + 1, x + dx, y + dy
+            counts.append(n)
+        runs[side] = tuple(counts)
+    return runs
+
+
+def control_box(page, selector):
+    x, y, w, h = rect_of(page, selector)
+    return round(x), round(y), round(w), round(h)
+
+
+def case_focus_ring(browser, url, case):
+    """The keyboard's focus ring, as the desktop's: 2 pixels of black inside 1 of white,
+    outside the edge of every control that takes the focus (each button, each check box
+    round its square and caption, the speed box, the page's tools, the scene box while a
+    run holds the focus); in forced colours one ring of the system's highlight, and a
+    ticked check box unlike a clear one. The credit line's link has the ring too."""
+    page = launch(browser, url, case)
+    try:
+        seen = {}
+
+        def measure(name, selector):
+            shot = page.shot()
+            runs = ring_runs(shot, control_box(page, selector))
+            seen[name] = runs
+            bad = {side: r for side, r in runs.items() if r[0] != 2 or r[1] < 1}
+            if bad:
+                page.save(shot, f"ring-{name}")
+                raise Failure(f"the ring round {name} is {runs}, not 2 black and 1 white")
+
+        page.server.do("press", key="Space")
+        page.wait_for("the scene after Space", judge(scene()))
+        page.server.do("shortcut", keys=["Shift", "Tab"])
+        page.server.do("press", key="Tab")
+        order = ["Command1", "Command2", "gamen", "Command3", "Check1(0)", "Check1(1)",
+                 "Command4", "Check2(0)", "Check2(1)", "Combo1", *tools(page)]
+        for k, name in enumerate(order):
+            if k:
+                page.server.do("press", key="Tab")
+            if focused(page) != name:
+                raise Failure(f"Tab reached {focused(page)}, not {name}")
+            if name == "gamen":
+                continue  # only while a run holds the focus: below
+            if name.startswith("tool:"):
+                selector = f"#{name[5:]}"
+            elif name == "credit":
+                selector = "#credit a"
+            else:
+                selector = f'[data-element="{name}"]'
+            measure(name, selector)
+        page.save(page.shot(), "ring-tools")
+        # A run by the keyboard: the focus waits on the scene box, ringed.
+        for _ in range(order.index("Command3") + 1):
+            page.server.do("press", key="Tab")
+        if focused(page) != "Command3":
+            raise Failure(f"Tab came round to {focused(page)}, not Command3")
+        page.server.do("press", key="Space")
+        wait_js(page, "the focus on the scene box during the run",
+                "document.activeElement === document.querySelector('[data-element=gamen]')")
+        measure("gamen (during a run)", "[data-element=gamen]")
+        page.save(page.shot(), "ring-scene")
+        log("  rings (black, white) left/right/top/bottom: " + "; ".join(
+            f"{n} " + " ".join(f"{a}+{b}" for a, b in r.values()) for n, r in seen.items()))
+        e2e.quit(page)
+    finally:
+        page.close()
+
+    # Forced colours, light and dark: tick the first number-line box, ring the move box.
+    # Only chromium's DevTools protocol puts a page in forced colours.
+    for scheme in ("light", "dark") if chromium(browser) else ():
+        page = launch(browser, url, case)
+        try:
+            page.server.do("cdp", method="Emulation.setEmulatedMedia", params={
+                "media": "", "features": [{"name": "forced-colors", "value": "active"},
+                                          {"name": "prefers-color-scheme", "value": scheme}]})
+            page.click(*centre_of(page, "[data-element=Command1]"))
+            wait_js(page, "the scene after スタート", f"!{el_js('gamen')}.hidden")
+            x, y = CHECKS["Check1(0)"]
+            page.click(x + 7, y + 9)
+            page.wait_taken("ticking Check1(0)")
+            wait_js(page, "Check1(0) ticked",
+                    "document.querySelector('[data-element=\"Check1(0)\"] input').checked")
+            page.server.do("press", key="Tab")  # on to the move box, ringed
+            shot = page.shot()
+            page.save(shot, f"forced-colours-{scheme}")
+            squares = {}
+            for name in ("Check1(0)", "Check1(1)"):
+                bx, by, bw, bh = control_box(page, f'[data-element="{name}"] input')
+                squares[name] = [shot.at(bx + bw // 2 + d, by + bh // 2 + d) for d in (-3, 0, 3)]
+            ticked, clear = squares["Check1(0)"], squares["Check1(1)"]
+            if max(abs(a - b) for p, q in zip(ticked, clear) for a, b in zip(p, q)) < 100:
+                raise Failure(f"in {scheme} forced colours a ticked box {ticked} looks as a "
+                              f"clear one {clear}")
+            # One ring of one colour, 3 pixels wide, where the box meets the ground.
+            bx, by, bw, bh = control_box(page, '[data-element="Check1(1)"]')
+            widths = {}
+            for side, (px_, py_, dx, dy) in {"left": (bx - 1, by + bh // 2, -1, 0),
+                                             "right": (bx + bw, by + bh // 2, 1, 0),
+                                             "bottom": (bx + bw // 2, by + bh, 0, 1)}.items():
+                colour, n = shot.at(px_, py_), 0
+                while shot.at(px_ + n * dx, py_ + n * dy) == colour:
+                    n += 1
+                widths[side] = (n, colour)
+            if any(n != 3 for n, _ in widths.values()) or len({c for _, c in widths.values()}) != 1:
+                raise Failure(f"in {scheme} forced colours the ring is {widths}")
+            log(f"  forced colours, {scheme}: ticked {ticked[1]}, clear {clear[1]}, ring {widths}")
+            e2e.quit(page)
+        finally:
+            page.close()
 
 
 def case_one_file(browser, url, case):
@@ -465,6 +915,99 @@ def case_captions_fit(browser, url, case):
         page.close()
 
 
+# The fonts a browser may find, besides the page's own: this machine's (IPAPGothic), none
+# with Japanese (DejaVu alone, as where neither the lesson's face nor IPAPGothic is), and
+# Noto CJK alone (as on a Chromebook; chromium would take it for the lesson's faces if asked
+# for them by family). The face that draws the captions in each.
+FONT_SETS = {  # name: font folders (None: the machine's own fontconfig), face of captions
+    "system": (None, "IPAPGothic"),
+    "own": (["/usr/share/fonts/truetype/dejavu"], "Tent Lesson Gothic"),
+    "noto": (["/usr/share/fonts/opentype/noto"], "Tent Lesson Gothic"),
+}
+
+
+def fontconfig_env(name):
+    """The environment of a browser that sees only the fonts of the named set."""
+    dirs = FONT_SETS[name][0]
+    if dirs is None:
+        return None
+    tmp = tempfile.mkdtemp(prefix="tent-fonts-")
+    path = os.path.join(tmp, "fonts.conf")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
+                + "".join(f"  <dir>{d}</dir>\n" for d in dirs)
+                + f"  <cachedir>{tmp}/cache</cachedir>\n</fontconfig>\n")
+    return dict(os.environ, FONTCONFIG_FILE=path)
+
+
+def case_fonts(browser, url, case):
+    """With only the fonts of one set: every AutoSize label's box is its text's size, no
+    caption leaves its control or its described box, and every caption, 入り直し among
+    them, is drawn in one face."""
+    name = case.removeprefix("fonts-")
+    want_face = FONT_SETS[name][1]
+    page = launch(browser, url, case)
+    try:
+        page.save(fresh_scene(page), "scene")
+        report = page.server.do("eval", js="""(() => {
+          const out = [], sizes = [];
+          for (const info of TentView.elements()) {
+            if (info.kind !== 'Label') continue;
+            const g = document.querySelector(`[data-element="${info.name}` +
+                                             `${info.index >= 0 ? `(${info.index})` : ''}"]`);
+            const r = g.querySelector('rect').getBBox(), t = g.querySelector('text');
+            const text = t.getComputedTextLength(), tb = t.getBBox();
+            sizes.push(`${g.dataset.element} ${r.width}x${r.height} for ${text.toFixed(1)}`);
+            if (info.autoSize && (Math.abs(r.width - text) > 1 || r.width < text))
+              out.push(`${g.dataset.element}: box ${r.width} wide for ${text.toFixed(1)} of text`);
+            if (r.width > info.box.width || r.height > info.box.height)
+              out.push(`${g.dataset.element}: ${r.width}x${r.height} over the described ` +
+                       `${info.box.width}x${info.box.height}`);
+            if (tb.x + tb.width > Math.max(r.width, info.box.width) + 0.5 ||
+                tb.y < -0.5 || tb.y + tb.height > Math.max(r.height, info.box.height) + 1)
+              out.push(`${g.dataset.element}: text ${tb.width.toFixed(1)}x${tb.height.toFixed(1)}` +
+                       ` leaves its ${r.width}x${r.height} box`);
+          }
+          for (const n of document.querySelectorAll('.button, .check')) {
+            const c = n.matches('.check') ? n.querySelector('span') : n;
+            if (c.scrollWidth > c.clientWidth)
+              out.push(`${n.dataset.element}: caption ${c.scrollWidth} > ${c.clientWidth}`);
+          }
+          return { out, sizes };
+        })()""")
+        log("  labels: " + ", ".join(report["sizes"]))
+        if report["out"]:
+            raise Failure("; ".join(report["out"]))
+        captions = page.server.do("eval", js="""[
+          ...[...document.querySelectorAll('.button[data-element]')].map((n) =>
+            `.button[data-element="${n.dataset.element}"]`),
+          ...[...document.querySelectorAll('.check[data-element]')].map((n) =>
+            `.check[data-element="${n.dataset.element}"] span`),
+          ...[...document.querySelectorAll('g[data-element]')].map((n) =>
+            `g[data-element="${n.dataset.element}"] text`)]""")
+        if not chromium(browser):
+            log("  (the faces that draw each caption are known to chromium's DevTools alone)")
+            e2e.quit(page)
+            return
+        faces = {}
+        for method in ("DOM.enable", "CSS.enable"):
+            page.server.do("cdp", method=method)
+        document = page.server.do("cdp", method="DOM.getDocument")["root"]["nodeId"]
+        for selector in captions:
+            node = page.server.do("cdp", method="DOM.querySelector",
+                                  params={"nodeId": document, "selector": selector})["nodeId"]
+            used = page.server.do("cdp", method="CSS.getPlatformFontsForNode",
+                                  params={"nodeId": node})["fonts"]
+            faces[selector] = [u["familyName"] for u in used]
+        other = {k: v for k, v in faces.items() if v != [want_face]}
+        if other:
+            raise Failure(f"captions not drawn in {want_face} alone: {other}")
+        log(f"  every caption, 入り直し among them, in {want_face} alone")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
 def case_folder(browser, url, case):
     """The folder edition, from a web server of the test's own on the loopback address:
     the same lesson, its program, pictures and font loaded as files of the folder."""
@@ -537,8 +1080,7 @@ def case_help(browser, url, case):
     was."""
     page = launch(browser, url, case)
     try:
-        # Room below the lesson for the margin, and a finger.
-        page.server.do("viewport", width=858, height=560)
+        # A finger.
         try:
             page.server.do("cdp", method="Emulation.setTouchEmulationEnabled",
                            params={"enabled": True, "maxTouchPoints": 5})
@@ -884,6 +1426,47 @@ def case_axe(browser, url, case):
         raise Failure("axe-core found violations: " + "; ".join(bad))
 
 
+# Ways the lesson cannot start, and what the page must then say: the folder edition opened
+# as a file (its .wasm refused), a browser without WebAssembly, and a program that fails to
+# load.
+START_FAILURES = {  # name: page, script run before the page's, the reason shown
+    "folder-from-file": ("folder", None, "file"),
+    "no-webassembly": ("one", "delete window.WebAssembly;", "wasm"),
+    "program-fails": ("one", "WebAssembly.instantiate = () => Promise.reject("
+                             "new Error('broken program'));", "other"),
+}
+
+
+def case_no_blank(browser, url, case):
+    """A lesson that cannot start leaves no blank green page: the page says in Japanese,
+    and in English below, what happened and what to do."""
+    one = url.split("?")[0]
+    folder = os.path.join(os.path.dirname(one), "tent-lesson", "index.html")
+    for name, (edition, prelude, why) in START_FAILURES.items():
+        page = Page(browser, one if edition == "one" else folder, f"{case}-{name}",
+                    prelude=prelude, until="!document.getElementById('failed').hidden")
+        try:
+            said = page.server.do("eval", js="""[...document.querySelectorAll('#failed p')]
+              .filter((p) => p.offsetParent !== null && p.textContent.trim())
+              .map((p) => { const r = p.getBoundingClientRect();
+                            return [p.lang, p.className, p.textContent.trim(),
+                                    r.bottom <= innerHeight && r.right <= innerWidth]; })""")
+            page.save(page.shot(), "said")
+            langs = [lang for lang, cls, _, _ in said if cls == why]
+            if langs != ["ja", "en"]:
+                raise Failure(f"{name}: the page says {said}, not the {why!r} reason in "
+                              "Japanese and then English")
+            hidden = [text for _, _, text, inside in said if not inside]
+            if hidden:
+                raise Failure(f"{name}: the message leaves the viewport: {hidden}")
+            left = page.server.do("eval", js="document.querySelectorAll('button, input').length")
+            if left:
+                raise Failure(f"{name}: {left} controls are left on the page")
+            log(f"  {name}: " + " / ".join(text[:60] for _, _, text, _ in said))
+        finally:
+            page.close()
+
+
 def session_steps():
     with open(os.path.join(HERE, "session.txt"), encoding="utf-8") as f:
         for line in f.read().splitlines():
@@ -965,10 +1548,14 @@ SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts")}
 CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
-         "full-screen": case_full_screen, "one-file": case_one_file,
+         "full-screen": case_full_screen, "focus-ring": case_focus_ring,
+         "fit-sizes": case_fit_sizes,
+         "one-file": case_one_file, "no-blank": case_no_blank,
          "captions-fit": case_captions_fit, "folder": case_folder, "help": case_help,
          "offline": case_offline, "same-writes": case_same_writes,
-         "accessibility": case_accessibility, "axe": case_axe}
+         "accessibility": case_accessibility, "axe": case_axe,
+         **{f"device-{name}": case_device for name in DEVICES},
+         **{f"fonts-{name}": case_fonts for name in FONT_SETS}}
 
 
 def main():
@@ -979,7 +1566,8 @@ def main():
     # "?writes": the page logs every element write to the console, for the cases to read.
     url = (page if "://" in page else "file://" + os.path.abspath(page)) + "?writes"
     started = time.monotonic()
-    browser = Browser()
+    browser = Browser(fontconfig_env(case.removeprefix("fonts-")) if case.startswith("fonts-")
+                      else None)
     try:
         CASES[case](browser, url, case)
     except Failure as e:

@@ -63,14 +63,16 @@ var TentAbout = (() => {
     e.preventDefault();
     open(link.getAttribute('href').slice('#about-'.length));
   });
-  // The program's text is there once it has started; after its end nothing of it, the
-  // help included, takes input any more.
+  // The program's text is there once it has started; after its end, or a start that
+  // failed, nothing of it, the help included, takes input any more.
   document.addEventListener('tent-shown', () => fill(Module.help()), { once: true });
-  document.addEventListener('tent-ended', () => {
-    if (dialog.open) dialog.close();
-    dialog.remove();
-    document.getElementById('tools')?.remove();
-  });
+  for (const type of ['tent-ended', 'tent-failed']) {
+    document.addEventListener(type, () => {
+      if (dialog.open) dialog.close();
+      dialog.remove();
+      document.getElementById('tools')?.remove();
+    });
+  }
 
   return { open, isOpen: () => dialog.open };
 })();

@@ -16,9 +16,39 @@ var TentView = (() => {
   const queue = []; // user input not yet taken by the program
   let wake = null; // resolves the program's wait when input arrives
   let ended = false;
+  let shown = false;
   let sceneBox = null;
   let pictures = []; // the scene's pictures as a screen reader finds them
   let descriptions = null; // the hidden texts that aria-describedby points at
+
+  // A page that cannot start says so, and what to do, rather than staying green: the
+  // folder edition opened as a file (browsers refuse it the program's .wasm), a browser
+  // without WebAssembly, or any other error before the lesson shows.
+  function fail(detail) {
+    if (shown || ended) return;
+    ended = true;
+    const failed = document.getElementById('failed');
+    const inline = window.Module && Module.wasmBinary;
+    failed.dataset.why = typeof WebAssembly !== 'object' ? 'wasm'
+      : location.protocol === 'file:' && !inline ? 'file' : 'other';
+    failed.querySelector('.detail').textContent = detail || '';
+    for (const id of ['stage', 'tools']) document.getElementById(id)?.remove();
+    failed.hidden = false;
+    failed.after(document.getElementById('credit'));
+    document.getElementById('credit').removeAttribute('style');
+    document.dispatchEvent(new Event('tent-failed'));
+  }
+  addEventListener('error', (e) => fail(e.message));
+  addEventListener('unhandledrejection', (e) => fail(String(e.reason)));
+  // Once every script of the page has run (and could listen): from file:// a browser tells
+  // the page nothing of a refused .wasm (the program's own errors count as another
+  // origin's), so the folder edition asks for it once itself.
+  document.addEventListener('DOMContentLoaded', () => {
+    if (typeof WebAssembly !== 'object') fail('no WebAssembly');
+    if (location.protocol === 'file:' && !(window.Module && Module.wasmBinary)) {
+      fetch('tent-lesson.wasm', { method: 'HEAD' }).catch((e) => fail(String(e)));
+    }
+  });
 
   const el = (tag, attrs = {}, ns = null) => {
     const n = ns ? document.createElementNS(ns, tag) : document.createElement(tag);
@@ -41,6 +71,8 @@ var TentView = (() => {
     descriptions.append(d);
     n.setAttribute('aria-describedby', d.id);
   }
+  // An element's name as the tests and the write log give it: "Check1(0)", "Command1".
+  const nameOf = (info) => info.name + (info.index >= 0 ? `(${info.index})` : '');
 
   // The one face of every caption, as a CSS font shorthand.
   const fontOf = (f) => `${f.weight} ${f.px}px ${getComputedStyle(document.body).fontFamily}`;
@@ -67,6 +99,15 @@ var TentView = (() => {
              height: Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) };
   }
 
+  // A label's box (its caption's size, with AutoSize) and its text's baseline.
+  function sizeLabel(g, info) {
+    const m = measureLabel(info);
+    const r = g.querySelector('rect');
+    r.setAttribute('width', info.autoSize ? m.width : info.box.width);
+    r.setAttribute('height', info.autoSize ? m.height : info.box.height);
+    g.querySelector('text').setAttribute('y', m.ascent);
+  }
+
   // Graphical elements: one SVG shape each, made once and then kept up with the element's
   // state, so that a step of a walk changes two attributes and nothing else.
   function makeGraphical(info) {
@@ -90,14 +131,12 @@ var TentView = (() => {
                 SVG);
     case 'Label': {
       const g = el('g', {}, SVG);
-      const m = measureLabel(info);
-      g.append(el('rect', { width: info.autoSize ? m.width : info.box.width,
-                            height: info.autoSize ? m.height : info.box.height,
-                            fill: info.back }, SVG));
-      const t = el('text', { y: m.ascent, fill: info.fore || 'black',
-                             'font-size': info.font.px, 'font-weight': info.font.weight }, SVG);
+      g.append(el('rect', { fill: info.back }, SVG));
+      const t = el('text', { fill: info.fore || 'black', 'font-size': info.font.px,
+                             'font-weight': info.font.weight }, SVG);
       t.textContent = info.text;
       g.append(t);
+      sizeLabel(g, info);
       return g;
     }
     case 'Shape': {
@@ -179,7 +218,7 @@ var TentView = (() => {
       break;
     }
     n.classList.add('windowed');
-    n.dataset.element = info.name + (info.index >= 0 ? `(${info.index})` : '');
+    n.dataset.element = nameOf(info);
     place(n, info.box);
     if (info.font && info.kind !== 'PictureBox') n.style.font = fontOf(info.font);
     return n;
@@ -188,7 +227,10 @@ var TentView = (() => {
   // An editable text field that keeps exactly what is typed, with a button that drops down
   // the list. Up and Down in the field are handed to the program, which steps from the text
   // by the list's rule and writes the new text back. To a screen reader it is a combo box
-  // whose list, while open, has the entry the text stands for as its active one.
+  // whose list, while open, has the entry the text stands for as its active one. The arrow
+  // and the entries leave the focus where it is (a mouse press on them does not take it):
+  // on a tablet, focusing the field would bring the on-screen keyboard up over the lesson.
+  // Only a tap on the field itself is for typing.
   function makeCombo(info, s) {
     const n = el('div', { class: 'combo' });
     const listId = `${info.name}-list`;
@@ -216,13 +258,16 @@ var TentView = (() => {
     const choose = (text) => {
       field.value = text;
       list.hidden = true;
-      field.focus();
       post({ id: info.id, text });
     };
+    // A click, not a press: one tap gives one click, whatever touch and mouse events it
+    // makes on the way.
+    const keepFocus = (e) => e.preventDefault();
     info.list.forEach((item, k) => {
       const li = el('li', { role: 'option', id: `${listId}-${k}`, 'aria-selected': 'false' });
       li.textContent = item;
-      li.addEventListener('mousedown', (e) => { e.preventDefault(); choose(item); });
+      li.addEventListener('mousedown', keepFocus);
+      li.addEventListener('click', () => choose(item));
       list.append(li);
       options.push(li);
     });
@@ -246,11 +291,19 @@ var TentView = (() => {
       e.preventDefault();
     });
     field.addEventListener('blur', () => { list.hidden = true; });
-    drop.addEventListener('mousedown', (e) => {
-      e.preventDefault();
-      field.focus();
-      list.hidden = !list.hidden;
-    });
+    const toggle = () => { if (!field.disabled) list.hidden = !list.hidden; };
+    drop.addEventListener('mousedown', keepFocus);
+    drop.addEventListener('click', toggle);
+    // The larger area for a finger lies under every control, so that what it overlaps
+    // keeps its own taps.
+    const area = el('div', { class: 'drop-area', 'aria-hidden': 'true' });
+    area.addEventListener('mousedown', keepFocus);
+    area.addEventListener('click', toggle);
+    n.area_ = area;
+    // A press anywhere else closes the list, as it does when the field loses the focus.
+    document.addEventListener('pointerdown', (e) => {
+      if (!list.hidden && !n.contains(e.target) && e.target !== area) list.hidden = true;
+    }, true);
     n.append(field, drop, list);
     n.control_ = field;
     n.follow_ = (state) => {
@@ -258,6 +311,20 @@ var TentView = (() => {
       highlight();
     };
     return n;
+  }
+
+  // The finger's area of the speed box's arrow: at least 44 CSS pixels square at the
+  // lesson's scale, centred on the arrow.
+  function placeDropArea(scale) {
+    for (const { node } of nodes) {
+      if (!node || !node.area_) continue;
+      const b = node.querySelector('.drop');
+      const r = { left: node.offsetLeft + b.offsetLeft, top: node.offsetTop + b.offsetTop,
+                  width: b.offsetWidth, height: b.offsetHeight };
+      const side = Math.max(r.width, r.height, Math.ceil(44 / scale));
+      place(node.area_, { left: r.left + (r.width - side) / 2, top: r.top + (r.height - side) / 2,
+                          width: side, height: side });
+    }
   }
 
   function showState(id, property) {
@@ -272,6 +339,7 @@ var TentView = (() => {
     switch (property) {
     case 'Visible':
       n.hidden = !s.visible;
+      if (n.area_) n.area_.hidden = !s.visible;
       break;
     case 'Enabled': {
       // A run disables the control that started it. Left to the browser, the focus would
@@ -304,21 +372,90 @@ var TentView = (() => {
     }
   }
 
-  // Fits the lesson to the screen in full screen, centred on the green ground.
+  // The page's full-screen state, in the standard API or WebKit's prefixed one.
+  const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement;
+
+  // Fits the lesson to the viewport at the largest scale at which it and the margin (the
+  // page's tools and the credit) fit, centred on the green ground: the margin below the
+  // lesson, or the tools beside it and the credit below, whichever gives the larger scale.
+  // The tools keep their size in CSS pixels, so each margin's size is measured at the
+  // lesson's width or height, and the scale taken again until it holds.
   function fit() {
-    const full = document.fullscreenElement ||
-      matchMedia('(display-mode: fullscreen)').matches ||
-      (innerWidth === screen.width && innerHeight === screen.height);
-    document.body.classList.toggle('full', !!full);
+    if (!root || !root.isConnected) return;
+    document.body.classList.toggle('full', !!fullScreenElement());
     const stage = document.getElementById('stage');
-    if (!full) {
-      stage.style.transform = '';
-      return;
-    }
+    const tools = document.getElementById('tools');
+    const credit = document.getElementById('credit');
+    const W = document.documentElement.clientWidth, H = document.documentElement.clientHeight;
     const w = root.offsetWidth, h = root.offsetHeight;
-    const scale = Math.min(innerWidth / w, innerHeight / h);
-    const x = (innerWidth - w * scale) / 2, y = (innerHeight - h * scale) / 2;
-    stage.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
+    const gap = 6;
+    const hasTools = [...tools.children].some((t) => !t.hidden);
+    const size = (n) => ({ width: n.offsetWidth, height: n.offsetHeight });
+    // Measured from the viewport's corner: where they were would narrow what they may take.
+    Object.assign(tools.style, { left: '0px', top: '0px' });
+    const layouts = {
+      // One row under the lesson: the credit at the left, the tools at the right; or, where
+      // the tools leave the credit too narrow a column, the credit under the tools.
+      below(s) {
+        tools.classList.remove('beside');
+        const lw = Math.floor(w * s);
+        tools.style.maxWidth = `${Math.max(44, lw - 2 * gap)}px`;
+        const t = hasTools ? size(tools) : { width: 0, height: 0 };
+        const beside = lw - t.width - (t.width ? 3 : 2) * gap;
+        const under = beside < 200;
+        credit.style.width = `${Math.max(0, under ? lw - 2 * gap : beside)}px`;
+        const c = size(credit);
+        const row = under ? t.height + (t.height && c.height ? gap : 0) + c.height
+          : Math.max(t.height, c.height);
+        return { right: 0, below: row ? row + 2 * gap : 0, under, tools: t.height };
+      },
+      // The tools in a column at the right, the credit under the lesson.
+      beside(s) {
+        tools.classList.add('beside');
+        tools.style.maxWidth = '';
+        tools.style.maxHeight = `${Math.max(44, Math.floor(h * s))}px`;
+        const t = hasTools ? size(tools) : { width: 0, height: 0 };
+        credit.style.width = `${Math.max(0, Math.floor(w * s) - gap)}px`;
+        const c = size(credit);
+        return { right: t.width ? t.width + 2 * gap : 0,
+                 below: c.height ? c.height + 2 * gap : 0 };
+      },
+    };
+    const scaleOf = (layout) => {
+      let s = Math.min(W / w, H / h);
+      let m = null;
+      for (let k = 0; k < 8; ++k) {
+        m = layouts[layout](s);
+        const t = Math.min((W - m.right) / w, (H - m.below) / h);
+        if (t >= s) break;
+        s = t;
+      }
+      return { s: Math.max(s, 0.05), m };
+    };
+    const below = scaleOf('below'), beside = scaleOf('beside');
+    const layout = beside.s > below.s ? 'beside' : 'below';
+    const { s, m } = layout === 'beside' ? beside : scaleOf('below');
+    if (layout === 'beside') layouts.beside(s);
+
+    const lw = w * s, lh = h * s;
+    const left = Math.max(0, Math.floor((W - lw - m.right) / 2));
+    const top = Math.max(0, Math.floor((H - lh - m.below) / 2));
+    Object.assign(stage.style, { left: `${left}px`, top: `${top}px`,
+                                 transform: s === 1 ? '' : `scale(${s})` });
+    stage.style.setProperty('--scale', s);
+    if (layout === 'below') {
+      Object.assign(tools.style, { left: `${Math.round(left + lw - tools.offsetWidth - gap)}px`,
+                                   top: `${Math.round(top + lh + gap)}px` });
+      const under = m.under ? m.tools + gap : 0;
+      Object.assign(credit.style, { left: `${left + gap}px`,
+                                    top: `${Math.round(top + lh + gap + under)}px` });
+    } else {
+      Object.assign(tools.style, { left: `${Math.round(left + lw + gap)}px`, top: `${top}px` });
+      Object.assign(credit.style, { left: `${left + gap}px`,
+                                    top: `${Math.round(top + lh + gap)}px` });
+    }
+    placeDropArea(s);
+    fit.last = { scale: s, layout, left, top, width: lw, height: lh, viewport: [W, H] };
   }
 
   // A scene picture shows while the element it follows shows, or while any member does.
@@ -352,8 +489,34 @@ var TentView = (() => {
   }
 
   function toggleFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else document.documentElement.requestFullscreen().catch(() => {});
+    const page = document.documentElement;
+    if (fullScreenElement()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    } else if (page.requestFullscreen) {
+      page.requestFullscreen().catch(() => {});
+    } else {
+      page.webkitRequestFullscreen();
+    }
+  }
+
+  // The full-screen tool: shown where the browser can put a page full screen (iPhone
+  // Safari cannot), named for what a press does.
+  function setUpFullScreen() {
+    const button = document.getElementById('full-screen');
+    const page = document.documentElement;
+    button.hidden = !page.requestFullscreen && !page.webkitRequestFullscreen;
+    const show = () => {
+      const full = !!fullScreenElement();
+      const name = full ? '全画面表示を終了' : '全画面表示';
+      // The name alone, no title: a title would be read out as its description, twice.
+      button.setAttribute('aria-label', name);
+      button.setAttribute('aria-pressed', String(full));
+    };
+    button.addEventListener('click', toggleFullScreen);
+    for (const type of ['fullscreenchange', 'webkitfullscreenchange']) {
+      document.addEventListener(type, () => { show(); fit(); });
+    }
+    show();
   }
 
   return {
@@ -385,6 +548,7 @@ var TentView = (() => {
       // Back to front within each container: later in the SVG is drawn over earlier.
       all.filter((i) => !i.windowed).sort((a, b) => b.stack - a.stack).forEach((info) => {
         const n = makeGraphical(info);
+        if (info.kind === 'Label') n.dataset.element = nameOf(info);
         layers[info.container].append(n);
         nodes[info.id] = { info, node: n };
         drawGraphical(n, info, lesson.stateOf(info.id));
@@ -409,30 +573,49 @@ var TentView = (() => {
         root.append(n);
         nodes[info.id] = { info, node: n };
       });
+      // Under every control, above the drawings.
+      for (const { node } of nodes) if (node && node.area_) layers.window.after(node.area_);
+      // F11 is the browser's own full screen, which fits as any other viewport does.
       document.addEventListener('keydown', (e) => {
-        // The help's dialog keeps its keys: Tab goes round inside it, F is only a letter.
+        // The help's dialog keeps its keys: Tab goes round inside it.
         if (e.target.closest && e.target.closest('dialog')) return;
-        if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && moveFocus(e.shiftKey)) {
+        if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && moveFocus(e.shiftKey))
           e.preventDefault();
-          return;
-        }
-        if (e.key === 'F11' || (e.key === 'f' && !e.ctrlKey && !e.altKey &&
-                                e.target.tagName !== 'INPUT')) {
-          e.preventDefault();
-          toggleFullScreen();
-        }
       });
+      setUpFullScreen();
       addEventListener('resize', fit);
-      document.addEventListener('fullscreenchange', fit);
+      addEventListener('orientationchange', fit);
+      if (window.visualViewport) visualViewport.addEventListener('resize', fit);
+      fit();
     },
 
     // Shows the window: the program calls this after Load, as the desktop shows its window.
+    // The labels are measured again once the faces that draw them are there: until a
+    // web font has loaded, a canvas measures the text in a fallback face.
     show(focusId) {
-      root.style.visibility = '';
-      requestAnimationFrame(() => performance.mark('lesson-shown'));
       const n = nodes[focusId].node;
-      (n.control_ || n).focus();
-      fit();
+      const labels = nodes.filter((m) => m && m.info.kind === 'Label');
+      // The page's faces in their order, each on its own, up to the first that is there:
+      // an installed face looked for by name may be missing, and the shipped subset is
+      // fetched only if it is.
+      const faces = [...new Set([...document.fonts].map((f) => f.family.replace(/"/g, '')))];
+      const ready = async (info) => {
+        for (const face of faces) {
+          const got = await document.fonts.load(
+            `${info.font.weight} ${info.font.px}px "${face}"`, info.text).catch(() => []);
+          if (got.some((f) => f.status === 'loaded')) return;
+        }
+      };
+      Promise.allSettled(labels.map(({ info }) => ready(info))).then(() => {
+        for (const { info, node } of labels) sizeLabel(node, info);
+        shown = true;
+        root.style.visibility = '';
+        (n.control_ || n).focus();
+        requestAnimationFrame(() => performance.mark('lesson-shown'));
+        fit();
+      });
+      // Said while the program is in this call, so that a listener may ask it for more; once
+      // it waits, a call into it would be taken for part of the wait.
       document.dispatchEvent(new Event('tent-shown'));
     },
 
@@ -442,6 +625,10 @@ var TentView = (() => {
       if (family) document.body.style.fontFamily = family;
       try { return measureLabel(info); } finally { document.body.style.fontFamily = saved; }
     },
+
+    // How the lesson is fitted to the viewport: its scale, the margin's place ("below" or
+    // "beside"), the lesson's box in CSS pixels and the viewport's size it was fitted to.
+    layout() { return fit.last; },
 
     // What the program described, as built. While the program waits, the page must not
     // call into it (Asyncify would take the call for part of the wait), so tests ask here.
@@ -484,9 +671,12 @@ var TentView = (() => {
     end(said) {
       ended = true;
       queue.length = 0;
-      document.getElementById('stage').remove();
+      for (const id of ['stage', 'tools']) document.getElementById(id).remove();
       document.body.classList.remove('full');
-      document.getElementById('ended').hidden = false;
+      const notice = document.getElementById('ended');
+      notice.hidden = false;
+      notice.after(document.getElementById('credit'));
+      document.getElementById('credit').removeAttribute('style');
       TentView.announce(said);
       document.dispatchEvent(new Event('tent-ended'));
     },

@@ -48,7 +48,14 @@ def script(body):
 
 
 def font_face(src):
-    return ('@font-face { font-family: "Tent Lesson Gothic"; '
+    # The lesson's face, or IPAPGothic, named exactly as installed: a browser asked for
+    # them by family may draw a stand-in that it takes for the same (chromium takes Noto
+    # CJK for both), with other widths. Where neither is there, the subset.
+    installed = ", ".join(f'local("{name}")' for name in
+                          ("ＭＳ Ｐゴシック", "MS PGothic", "MS-PGothic", "IPAPGothic"))
+    return ('@font-face { font-family: "Tent Lesson Face"; '
+            f'src: {installed}; }}\n'
+            '@font-face { font-family: "Tent Lesson Gothic"; '
             f'src: url("{src}") format("woff2"); font-display: block; }}')
 
 

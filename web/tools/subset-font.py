@@ -6,7 +6,11 @@
     subset-font.py FONT COPYRIGHT OUT_FONT OUT_LICENCE TEXT_FILE...
 
 The characters are those of the string literals in the given sources (the scene
-description, the page) plus printable ASCII for whatever is typed into the speed box.
+description, the handlers that write captions, the page and its script, the text between
+a page's tags), every character the speed box's reader takes for part of a number (the
+ideographic space and the full-width forms, core/animation/speed.cpp), and printable ASCII
+for whatever else is typed into the speed box. A character the font lacks is an error: a
+text of the program would be drawn in another face, or as a box.
 The IPA Font License lets a derived font be passed on under its own terms: under a name
 that is not, and does not contain, the original's; with the licence itself; and with a
 way back to the original font (the page asks for an installed IPAPGothic first). So the
@@ -25,17 +29,25 @@ FAMILY = "Tent Lesson Gothic"
 POSTSCRIPT = "TentLessonGothic-Regular"
 
 
+# What the speed box reads as its ASCII forms: U+3000 and U+FF01…U+FF5E.
+SPEED_BOX_FORMS = {"\u3000"} | {chr(c) for c in range(0xFF01, 0xFF5F)}
+
+
 def used_characters(paths):
-    chars = {chr(c) for c in range(0x20, 0x7F)}
+    """Every character to draw, with the first place it comes from."""
+    chars = {chr(c): "printable ASCII" for c in range(0x20, 0x7F)}
+    chars.update({c: "the speed box's reader" for c in SPEED_BOX_FORMS})
     for path in paths:
         with open(path, encoding="utf-8") as f:
             text = f.read()
-        for literal in re.findall(r'"((?:[^"\\\n]|\\.)*)"', text):
-            chars.update(literal)
+        found = re.findall(r'"((?:[^"\\\n]|\\.)*)"', text)
+        found += re.findall(r"'((?:[^'\\\n]|\\.)*)'", text) if path.endswith(".js") else []
         # Text between tags of a page.
-        for run in re.findall(r">([^<>]+)<", text):
-            chars.update(run)
-    return "".join(sorted(c for c in chars if c.isprintable() or c == " "))
+        found += re.findall(r">([^<>]+)<", text) if path.endswith(".html") else []
+        for run in found:
+            for c in run:
+                chars.setdefault(c, path)
+    return {c: where for c, where in chars.items() if c.isprintable() or c in " \u3000"}
 
 
 def licence_text(copyright_path):
@@ -60,9 +72,15 @@ def main(font, copyright_path, out_font, out_licence, *sources):
     options.notdef_outline = True
     options.hinting = True
     f = TTFont(font)
+    wanted = used_characters(sources)
     s = subset.Subsetter(options)
-    s.populate(text=used_characters(sources))
+    s.populate(text="".join(sorted(wanted)))
     s.subset(f)
+    have = f.getBestCmap()
+    missing = sorted(c for c in wanted if ord(c) not in have)
+    if missing:
+        sys.exit(f"{font} lacks characters the lesson shows: " + ", ".join(
+            f"U+{ord(c):04X} {c!r} (from {wanted[c]})" for c in missing))
     names = f["name"]
     for record in list(names.names):
         if record.nameID in (1, 4, 16, 21):
