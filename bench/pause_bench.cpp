@@ -5,6 +5,7 @@
 
 #include "animation/pause.h"
 #include "desktop/qtruntime.h"
+#include "scene/model.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,16 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     scene::QtRuntime runtime;
+    scene::Form form;
+    animation::Pace pace(runtime, form.Combo1);
+    // The program's event loop, as QApplication::exec runs it, until the pause has ended.
+    const auto pause = [&](int ms) {
+        animation::Task<bool> task = animation::Pause(pace, ms);
+        task.start();
+        while (!task.done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return task.result();
+    };
     std::printf("%8s %6s %16s %16s %16s\n", "pause", "runs", "mean overshoot", "worst overshoot",
                 "CPU per pause");
     for (const auto& [ms, runs] : {std::pair{10, 100}, std::pair{100, 20}, std::pair{1000, 3}}) {
@@ -25,7 +36,7 @@ int main(int argc, char* argv[])
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer t;
             t.start();
-            if (!animation::Pause(runtime, ms))
+            if (!pause(ms))
                 return 1;
             const double over = double(t.nsecsElapsed()) / 1e6 - ms;
             sum += over;

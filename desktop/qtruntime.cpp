@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace scene {
 
@@ -14,6 +15,10 @@ QtRuntime::QtRuntime()
     clock_.start();
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, [this] {
+        if (auto run = std::exchange(run_, {}); run && !ending_)
+            run.resume();
+    });
 }
 
 std::uint32_t QtRuntime::tickCount()
@@ -22,20 +27,20 @@ std::uint32_t QtRuntime::tickCount()
     return static_cast<std::uint32_t>(clock_.elapsed());
 }
 
-void QtRuntime::processEvents(std::uint32_t maxWaitMs)
+void QtRuntime::resumeAfter(std::uint32_t ms, coro::coroutine_handle<> run)
 {
-    if (maxWaitMs == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return;
-    }
     // Qt's precise timers fire late by about a thousandth of their interval. Waking that
-    // much early and letting the caller wait out the rest keeps a long pause from
+    // much early and letting the pause wait out the rest keeps a long pause from
     // overshooting by more than a fraction of a millisecond.
-    const std::uint32_t early = maxWaitMs > 20 ? maxWaitMs / 500 + 1 : 0;
-    wake_.start(int(std::min<std::uint32_t>(maxWaitMs - early, INT_MAX)));
-    // Returns after it has handled at least one event: a window event, or the timer.
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const std::uint32_t early = ms > 20 ? ms / 500 + 1 : 0;
+    run_ = run;
+    wake_.start(int(std::min<std::uint32_t>(ms - early, INT_MAX)));
+}
+
+void QtRuntime::cancelResume()
+{
     wake_.stop();
+    run_ = {};
 }
 
 void QtRuntime::end()
@@ -43,6 +48,7 @@ void QtRuntime::end()
     if (ending_)
         return;
     ending_ = true;
+    cancelResume();
     if (onEnd)
         onEnd();
     QCoreApplication::exit(0);

@@ -11,12 +11,15 @@
 
 namespace scene {
 
+// The runtime seam on Qt: a run suspended in a step pause is resumed by a precise timer
+// from QApplication's own event loop, which is never run from inside the lesson.
 class QtRuntime final : public Runtime
 {
 public:
     QtRuntime();
     std::uint32_t tickCount() override;
-    void processEvents(std::uint32_t maxWaitMs) override;
+    void resumeAfter(std::uint32_t ms, coro::coroutine_handle<> run) override;
+    void cancelResume() override;
     void end() override;
     bool ending() const override { return ending_; }
 
@@ -26,8 +29,8 @@ public:
 
 private:
     QElapsedTimer clock_;
-    // Its only job is to wake a sleeping processEvents when the wait is over.
     QTimer wake_;
+    coro::coroutine_handle<> run_;
     bool ending_ = false;
 };
 

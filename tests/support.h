@@ -5,6 +5,7 @@
 // Fixtures shared by the tests: a runtime with a scripted clock, and a recorder of every
 // element write in the form "Image3(0).Left=9840".
 
+#include "animation/task.h"
 #include "desktop/formview.h"
 #include "lesson/lesson.h"
 #include "scene/model.h"
@@ -16,15 +17,19 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 // The model's texts are UTF-8 std::strings; QCOMPARE shows them as they are.
 template <> inline char* QTest::toString(const std::string& s) { return qstrdup(s.c_str()); }
 
 namespace testing {
 
-// A clock that moves only when events are processed: each processEvents call advances it
-// by `stepMs` (or by the whole wait when `sleeps` is set, as a sleeping event loop would),
-// then runs `onEvents` as if a window event had arrived.
+// A clock that moves only when the event loop runs: a run suspended in a step pause is
+// resumed at once, the clock advanced by `stepMs` (or by the whole wait when `sleeps` is
+// set, as a sleeping event loop would), after `onEvents` has run as if a window event had
+// arrived. The resumes are played one after another inside the first, so a click on a run
+// button returns when the run has ended (or is held, or the program ended with it
+// suspended).
 class ScriptedRuntime final : public scene::Runtime
 {
 public:
@@ -36,15 +41,40 @@ public:
     std::function<void()> onEvents;
 
     std::uint32_t tickCount() override { return now; }
-    void processEvents(std::uint32_t maxWaitMs) override
+    void resumeAfter(std::uint32_t ms, coro::coroutine_handle<> run) override
     {
-        ++processed;
-        now += sleeps ? maxWaitMs : stepMs;
-        if (onEvents)
-            onEvents();
+        pending_ = run;
+        waitMs_ = ms;
+        if (playing_)
+            return;
+        playing_ = true;
+        while (pending_) {
+            ++processed;
+            now += sleeps ? waitMs_ : stepMs;
+            if (onEvents)
+                onEvents(); // may hold the run, or step it on itself
+            if (auto next = std::exchange(pending_, {}))
+                next.resume();
+        }
+        playing_ = false;
     }
+    void cancelResume() override { pending_ = {}; }
     void end() override { ended = true; }
     bool ending() const override { return ended; }
+
+    // Plays a piece of a run to its end on this clock and gives what it gave.
+    template <class T> T play(animation::Task<T> task)
+    {
+        task.start();
+        if (!task.done())
+            qFatal("the piece of the run did not end on the scripted clock");
+        return task.result();
+    }
+
+private:
+    coro::coroutine_handle<> pending_;
+    std::uint32_t waitMs_ = 0;
+    bool playing_ = false;
 };
 
 // The lesson's handlers on a form, after Load, driven by a scripted clock.

@@ -137,7 +137,9 @@ private slots:
     {
         QFETCH(int, ms);
         ScriptedRuntime rt;
-        QVERIFY(Pause(rt, ms));
+        scene::Form form;
+        Pace pace(rt, form.Combo1);
+        QVERIFY(rt.play(Pause(pace, ms)));
         QCOMPARE(rt.processed, 0);
     }
 
@@ -160,7 +162,9 @@ private slots:
         rt.sleeps = false;
         rt.now = start;
         rt.stepMs = stepMs;
-        QVERIFY(Pause(rt, 100));
+        scene::Form form;
+        Pace pace(rt, form.Combo1);
+        QVERIFY(rt.play(Pause(pace, 100)));
         const quint32 elapsed = rt.now - start;
         QVERIFY2(elapsed >= 100 && elapsed < 100 + stepMs, qPrintable(QString::number(elapsed)));
         QCOMPARE(rt.processed, int((100 + stepMs - 1) / stepMs));
@@ -170,7 +174,9 @@ private slots:
     {
         ScriptedRuntime rt;
         rt.sleeps = true;
-        QVERIFY(Pause(rt, 100));
+        scene::Form form;
+        Pace pace(rt, form.Combo1);
+        QVERIFY(rt.play(Pause(pace, 100)));
         QCOMPARE(rt.processed, 1);
         QCOMPARE(rt.now, 100u);
     }
@@ -183,7 +189,9 @@ private slots:
             if (rt.processed == 3)
                 rt.end();
         };
-        QVERIFY(!Pause(rt, 100));
+        scene::Form form;
+        Pace pace(rt, form.Combo1);
+        QVERIFY(!rt.play(Pause(pace, 100)));
         QCOMPARE(rt.processed, 3);
     }
 
@@ -192,11 +200,12 @@ private slots:
     {
         scene::Form form;
         ScriptedRuntime rt;
+        Pace pace(rt, form.Combo1);
         QList<quint32> pauses;
         rt.onEvents = [&] { pauses << rt.now; };
         Recorder rec(form);
-        QVERIFY(Walk(form, rt, 0, form.Shape1[0].Left(), form.Shape1[0].Top(), 350, Rule::Drift,
-                     Delay::SpeedBox, Ending::RestoreAndHide));
+        QVERIFY(rt.play(Walk(form, pace, 0, form.Shape1[0].Left(), form.Shape1[0].Top(), 350,
+                             Rule::Drift, Delay::SpeedBox, Ending::RestoreAndHide)));
         QStringList expected;
         const int lefts[] = {9840, 8916, 7992, 7068, 6144, 5220, 4296, 3372, 2448, 1524, 600};
         for (int pass = 0; pass < 11; ++pass)
@@ -236,11 +245,12 @@ private slots:
         QFETCH(float, step);
         scene::Form form;
         ScriptedRuntime rt;
+        Pace pace(rt, form.Combo1);
         auto& child = form.Image3[std::int16_t(k)];
         const float L0 = child.Left(), T0 = child.Top();
         Recorder rec(form);
-        QVERIFY(Walk(form, rt, std::int16_t(k), TX, TY, R, Rule::Level, Delay::SpeedBox,
-                     Ending(ending)));
+        QVERIFY(rt.play(Walk(form, pace, std::int16_t(k), TX, TY, R, Rule::Level, Delay::SpeedBox,
+                             Ending(ending))));
         const QStringList lefts = rec.of(QString("Image3(%1)").arg(k)).filter("Left=");
         const QStringList tops = rec.of(QString("Image3(%1)").arg(k)).filter("Top=");
         const bool home = Ending(ending) == Ending::RestoreAndHide;
@@ -259,9 +269,11 @@ private slots:
     {
         scene::Form form;
         ScriptedRuntime rt;
+        Pace pace(rt, form.Combo1);
         form.Image3[5].setLeft(600);
         Recorder rec(form);
-        QVERIFY(Walk(form, rt, 5, 9840, 700, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly));
+        QVERIFY(rt.play(
+            Walk(form, pace, 5, 9840, 700, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly)));
         const QStringList lefts = rec.of("Image3(5)").filter("Left=");
         QCOMPARE(lefts.size(), 11);
         QCOMPARE(lefts.first(), "Left=600");
@@ -275,9 +287,11 @@ private slots:
     {
         scene::Form form;
         ScriptedRuntime rt;
+        Pace pace(rt, form.Combo1);
         form.Image3[0].setTop(43.3f);
         Recorder rec(form);
-        QVERIFY(Walk(form, rt, 0, 600, 360, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly));
+        QVERIFY(rt.play(
+            Walk(form, pace, 0, 600, 360, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly)));
         const QStringList tops = rec.of("Image3(0)").filter("Top=");
         QCOMPARE(tops.size(), 11);
         QCOMPARE(tops[0], "Top=39.970001220703125");
@@ -288,9 +302,11 @@ private slots:
     {
         scene::Form form;
         ScriptedRuntime rt;
+        Pace pace(rt, form.Combo1);
         Recorder rec(form);
         // Child 9 stands at Left 9600: straight down to a target below it.
-        QVERIFY(Walk(form, rt, 9, 9600, 700, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly));
+        QVERIFY(rt.play(
+            Walk(form, pace, 9, 9600, 700, 350, Rule::Drift, Delay::Fixed10, Ending::HideOnly)));
         const QStringList lefts = rec.of("Image3(9)").filter("Left=");
         QCOMPARE(lefts.size(), 11);
         QCOMPARE(lefts.count("Left=9600"), 11);
@@ -302,6 +318,7 @@ private slots:
     {
         scene::Form form;
         ScriptedRuntime rt;
+        Pace pace(rt, form.Combo1);
         QList<quint32> lengths;
         quint32 last = 0;
         rt.onEvents = [&] {
@@ -310,8 +327,8 @@ private slots:
             if (lengths.size() == 3)
                 form.Combo1.userSetText(" 5");
         };
-        QVERIFY(
-            Walk(form, rt, 0, 600, 700, 350, Rule::Drift, Delay::SpeedBox, Ending::RestoreAndHide));
+        QVERIFY(rt.play(Walk(form, pace, 0, 600, 700, 350, Rule::Drift, Delay::SpeedBox,
+                             Ending::RestoreAndHide)));
         QCOMPARE(lengths.mid(0, 4), (QList<quint32>{100, 100, 100, 50}));
         QCOMPARE(lengths.size(), 11);
 
@@ -322,8 +339,8 @@ private slots:
             last = rt.now;
             form.Combo1.userSetText("100");
         };
-        QVERIFY(
-            Walk(form, rt, 6, 3840, 600, 350, Rule::Level, Delay::Fixed10, Ending::RestoreAndHide));
+        QVERIFY(rt.play(Walk(form, pace, 6, 3840, 600, 350, Rule::Level, Delay::Fixed10,
+                             Ending::RestoreAndHide)));
         QCOMPARE(lengths, QList<quint32>(11, 10));
     }
 
@@ -331,13 +348,14 @@ private slots:
     {
         scene::Form form;
         ScriptedRuntime rt;
+        Pace pace(rt, form.Combo1);
         rt.onEvents = [&] {
             if (rt.processed == 4)
                 rt.end();
         };
         Recorder rec(form);
-        QVERIFY(!Walk(form, rt, 0, 600, 700, 350, Rule::Drift, Delay::SpeedBox,
-                      Ending::RestoreAndHide));
+        QVERIFY(!rt.play(Walk(form, pace, 0, 600, 700, 350, Rule::Drift, Delay::SpeedBox,
+                              Ending::RestoreAndHide)));
         QCOMPARE(rec.writes.size(), 8);
         QCOMPARE(rec.writes.last(), "Image3(0).Top=284");
         QVERIFY(form.Image3[0].Visible());

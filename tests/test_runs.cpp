@@ -323,7 +323,8 @@ private slots:
         QTest::mouseClick(view.widget(form.Check1[1].id()), Qt::LeftButton, {}, QPoint(5, 8));
         QCOMPARE(form.Check1[1].Value(), 1);
         QTest::mouseClick(view.widget(form.Command3.id()), Qt::LeftButton);
-        QVERIFY(form.Command1.Enabled());
+        // The run plays on in the event loop, resumed by the runtime's timer.
+        QTRY_VERIFY_WITH_TIMEOUT(form.Command1.Enabled(), 120000);
 
         QVERIFY(QTest::qWaitFor([&] { return view.isVisible(); }));
         const QImage img = view.grab().toImage();

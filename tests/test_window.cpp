@@ -170,13 +170,16 @@ private slots:
 
         struct Painted : QObject {
             QList<QRegion> regions;
+            const scene::Image* child = nullptr;
             bool eventFilter(QObject*, QEvent* e) override
             {
-                if (e->type() == QEvent::Paint)
+                // The walk's passes only: the event loop goes on after the walk hides the child.
+                if (e->type() == QEvent::Paint && child->Visible())
                     regions << static_cast<QPaintEvent*>(e)->region();
                 return false;
             }
         } painted;
+        painted.child = &p.form.Image3[0];
         QList<QRegion> expected;
         QRect shown = p.view.box(p.form.Image3[0].id());
         scene->installEventFilter(&painted);
@@ -185,12 +188,26 @@ private slots:
         struct PassRuntime final : scene::Runtime {
             std::function<void()> pass;
             std::uint32_t t = 0;
+            coro::coroutine_handle<> run;
+            QTimer timer;
+            PassRuntime()
+            {
+                timer.setSingleShot(true);
+                QObject::connect(&timer, &QTimer::timeout, [this] {
+                    if (auto r = std::exchange(run, {}))
+                        r.resume();
+                });
+            }
             std::uint32_t tickCount() override { return t; }
-            void processEvents(std::uint32_t wait) override
+            void resumeAfter(std::uint32_t wait, coro::coroutine_handle<> r) override
             {
                 t += wait;
+                run = r;
                 pass();
+                // Long enough for the window system's next frame, as a step pause is.
+                timer.start(40);
             }
+            void cancelResume() override { run = {}; }
             void end() override {}
             bool ending() const override { return false; }
         } runtime;
@@ -199,12 +216,14 @@ private slots:
             expected << QRegion(shown).united(now);
             shown = now;
             ++passes;
-            // Long enough for the window system's next frame, as a step pause is.
-            QTest::qWait(40);
         };
-        QVERIFY(animation::Walk(p.form, runtime, 0, p.form.Shape1[0].Left(), p.form.Shape1[0].Top(),
-                                350, animation::Rule::Drift, animation::Delay::Fixed10,
-                                animation::Ending::HideOnly));
+        animation::Pace pace(runtime, p.form.Combo1);
+        animation::Task<bool> walk = animation::Walk(
+            p.form, pace, 0, p.form.Shape1[0].Left(), p.form.Shape1[0].Top(), 350,
+            animation::Rule::Drift, animation::Delay::Fixed10, animation::Ending::HideOnly);
+        walk.start();
+        QTRY_VERIFY_WITH_TIMEOUT(walk.done(), 60000);
+        QVERIFY(walk.result());
         scene->removeEventFilter(&painted);
         QCOMPARE(passes, 11);
         QCOMPARE(painted.regions.size(), 11);

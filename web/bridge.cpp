@@ -23,6 +23,7 @@ namespace web {
 namespace {
 
 const Form* shown = nullptr;
+animation::Pace* paced = nullptr;
 
 // The page works in CSS pixels; at zoom 1 one of them is one pixel of the desktop window.
 int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
@@ -88,6 +89,18 @@ val windowInfo()
 }
 
 std::string caption() { return shown->Caption(); }
+
+// The teacher's hold and step, from the page's keys and buttons.
+void holdOrResume()
+{
+    if (paced)
+        paced->toggleHold();
+}
+void step()
+{
+    if (paced)
+        paced->step();
+}
 
 val elementInfo(int id)
 {
@@ -203,13 +216,17 @@ EMSCRIPTEN_BINDINGS(tent_lesson)
     emscripten::function("windowInfo", &windowInfo);
     emscripten::function("caption", &caption);
     emscripten::function("scenePictures", &scenePictures);
+    emscripten::function("holdOrResume", &holdOrResume);
+    emscripten::function("step", &step);
 }
 
 } // namespace
 
-Bridge::Bridge(Form& form, bool logWrites) : form_(form), announcer_(form), logWrites_(logWrites)
+Bridge::Bridge(Form& form, animation::Pace& pace, bool logWrites)
+    : form_(form), announcer_(form), pace_(pace), logWrites_(logWrites)
 {
     shown = &form_;
+    paced = &pace_;
     val::global("TentView").call<void>("build", val::global("Module"));
     form_.setListener([this](const Write& w) {
         if (ended_)
@@ -221,9 +238,19 @@ Bridge::Bridge(Form& form, bool logWrites) : form_(form), announcer_(form), logW
         if (const std::string said = announcer_.heard(w); !said.empty())
             val::global("TentView").call<void>("announce", said);
     });
+    // The held badge and the page's hold controls are the page's own, not elements: nothing
+    // of them is written to the form or its log.
+    pace_.changed = [this] {
+        if (!ended_)
+            val::global("TentView").call<void>("paced", pace_.running(), pace_.held());
+    };
 }
 
-Bridge::~Bridge() { form_.setListener({}); }
+Bridge::~Bridge()
+{
+    form_.setListener({});
+    pace_.changed = nullptr;
+}
 
 void Bridge::show()
 {

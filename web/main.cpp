@@ -13,14 +13,15 @@ int main()
     // The page asks for the write log with "?writes" in its address.
     const bool logWrites =
         emscripten::val::global("location")["search"].call<bool>("includes", std::string("writes"));
-    scene::Form form;
-    web::WebRuntime runtime(form);
-    lesson::Lesson lesson(form, runtime);
-    web::Bridge bridge(form, logWrites);
-    runtime.onEnd = [&] { bridge.end(); };
+    // They live on after main returns: the browser's event loop runs the lesson from here on,
+    // calling in for every input and every resumed step pause.
+    static scene::Form form;
+    static web::WebRuntime runtime(form);
+    static lesson::Lesson lesson(form, runtime);
+    static web::Bridge bridge(form, lesson.pace(), logWrites);
+    runtime.onEnd = [] { bridge.end(); };
 
     form.Load();
     bridge.show();
-    runtime.run();
     return 0;
 }

@@ -5,25 +5,28 @@
 #include "animation/speed.h"
 
 #include <emscripten.h>
-#include <emscripten/val.h>
+#include <emscripten/bind.h>
+#include <emscripten/eventloop.h>
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
-using emscripten::val;
+#include <utility>
 
 namespace web {
 
 namespace {
 
-// Gives the tab back to the browser until the page queues input or ms have passed.
-EM_ASYNC_JS(void, waitForInput, (double ms), { await TentView.wait(ms); });
+WebRuntime* live = nullptr;
 
-// The idle wait of the event loop; any length serves, since input ends it at once.
-constexpr std::uint32_t kIdleWaitMs = 60'000;
+void input(int element, const std::string& text, int step)
+{
+    if (live)
+        live->deliver(element, text, step);
+}
+
+EMSCRIPTEN_BINDINGS(tent_input) { emscripten::function("input", &input); }
 
 } // namespace
+
+WebRuntime::WebRuntime(scene::Form& form) : form_(form) { live = this; }
 
 std::uint32_t WebRuntime::tickCount()
 {
@@ -32,25 +35,34 @@ std::uint32_t WebRuntime::tickCount()
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
 }
 
-void WebRuntime::processEvents(std::uint32_t maxWaitMs)
+void WebRuntime::resumeAfter(std::uint32_t ms, coro::coroutine_handle<> run)
 {
-    const val view = val::global("TentView");
-    if (maxWaitMs > 0)
-        waitForInput(double(maxWaitMs));
-    // One input at a time: a handler run by one of them may itself wait and take the next.
-    while (!ending_) {
-        const val input = view.call<val>("take");
-        if (input.isNull())
-            break;
-        const val text = input["text"];
-        const val step = input["step"];
-        deliver(input["id"].as<int>(), text.isUndefined() ? std::string() : text.as<std::string>(),
-                step.isUndefined() ? 0 : step.as<int>());
-    }
+    cancelResume();
+    run_ = run;
+    // setTimeout never fires early by its own clock; the pause reads performance.now() and
+    // waits again for whatever rest that clock still sees.
+    timer_ = emscripten_set_timeout(&WebRuntime::fire, double(ms), this);
+}
+
+void WebRuntime::cancelResume()
+{
+    if (timer_)
+        emscripten_clear_timeout(std::exchange(timer_, 0));
+    run_ = {};
+}
+
+void WebRuntime::fire(void* self)
+{
+    auto& rt = *static_cast<WebRuntime*>(self);
+    rt.timer_ = 0;
+    if (auto run = std::exchange(rt.run_, {}); run && !rt.ending_)
+        run.resume();
 }
 
 void WebRuntime::deliver(int element, const std::string& text, int step)
 {
+    if (ending_)
+        return;
     // Input that reaches a control after it was hidden or disabled is dropped, as a toolkit
     // drops it for a widget that is no longer enabled when the event is delivered.
     const scene::State& s = form_.state(element);
@@ -75,17 +87,12 @@ void WebRuntime::deliver(int element, const std::string& text, int step)
         form_.Combo1.userSetText(std::string(scene::kSpeedList[std::size_t(at)]));
 }
 
-void WebRuntime::run()
-{
-    while (!ending_)
-        processEvents(kIdleWaitMs);
-}
-
 void WebRuntime::end()
 {
     if (ending_)
         return;
     ending_ = true;
+    cancelResume();
     if (onEnd)
         onEnd();
 }

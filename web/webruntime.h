@@ -6,33 +6,37 @@
 #include "scene/runtime.h"
 
 #include <functional>
+#include <string>
 
 namespace web {
 
-// The runtime seam in a browser tab. The program runs on the tab's one thread, and a wait
-// gives the tab back to the browser (through Asyncify) until the page queues user input or
-// the wait is over; the input queued since is then handed to the elements from inside the
-// wait, as the desktop edition's event processing hands Qt's events to its widgets.
+// The runtime seam in a browser tab. The program runs on the tab's one thread and never
+// waits: a run suspended in a step pause is resumed by setTimeout, and the page hands each
+// input to the program the moment it happens, as the desktop edition's event loop hands
+// Qt's events to its widgets.
 class WebRuntime final : public scene::Runtime
 {
 public:
-    explicit WebRuntime(scene::Form& form) : form_(form) {}
+    explicit WebRuntime(scene::Form& form);
     std::uint32_t tickCount() override;
-    void processEvents(std::uint32_t maxWaitMs) override;
+    void resumeAfter(std::uint32_t ms, coro::coroutine_handle<> run) override;
+    void cancelResume() override;
     void end() override;
     bool ending() const override { return ending_; }
 
-    // Waits for input and hands it on until the program ends.
-    void run();
+    // One input of the page: a click on element, a text typed into the speed box, or, with
+    // `step` +1 for Down and -1 for Up, a step through the speed box's list.
+    void deliver(int element, const std::string& text, int step);
 
     // Called once by end(); the page takes the lesson away here.
     std::function<void()> onEnd;
 
 private:
-    // `step` is +1 for Down and -1 for Up in the speed box, 0 for any other input.
-    void deliver(int element, const std::string& text, int step);
+    static void fire(void* self);
     scene::Form& form_;
     bool ending_ = false;
+    coro::coroutine_handle<> run_;
+    long timer_ = 0;
 };
 
 } // namespace web

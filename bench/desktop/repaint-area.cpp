@@ -91,9 +91,14 @@ int main(int argc, char* argv[])
     bool walked = true;
     for (int i = 0; i < walks && walked; ++i) {
         form.Image3[0].setVisible(true);
-        walked = animation::Walk(form, runtime, 0, form.Shape1[0].Left(), form.Shape1[0].Top(), 350,
-                                 animation::Rule::Drift, animation::Delay::SpeedBox,
-                                 animation::Ending::RestoreAndHide);
+        animation::Task<bool> walk = animation::Walk(
+            form, lesson.pace(), 0, form.Shape1[0].Left(), form.Shape1[0].Top(), 350,
+            animation::Rule::Drift, animation::Delay::SpeedBox, animation::Ending::RestoreAndHide);
+        // The program's event loop, as QApplication::exec runs it, until the walk has ended.
+        walk.start();
+        while (!walk.done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        walked = walk.result();
     }
     QCoreApplication::processEvents(); // the last pass's paint
     const std::clock_t cpu1 = std::clock();

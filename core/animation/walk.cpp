@@ -3,7 +3,6 @@
 #include "walk.h"
 
 #include "pause.h"
-#include "speed.h"
 
 namespace animation {
 
@@ -15,8 +14,8 @@ constexpr int kPassesOfAnExactWalk = 11;
 
 } // namespace
 
-bool Walk(scene::Form& form, scene::Runtime& runtime, std::int16_t k, float TX, float TY, float R,
-          Rule rule, Delay delay, Ending ending)
+Task<bool> Walk(scene::Form& form, Pace& pace, std::int16_t k, float TX, float TY, float R,
+                Rule rule, Delay delay, Ending ending)
 {
     scene::Image& child = form.Image3[k];
     const float dx = child.Left() - TX;
@@ -33,9 +32,8 @@ bool Walk(scene::Form& form, scene::Runtime& runtime, std::int16_t k, float TX, 
         child.setLeft(x);
         const float base = rule == Rule::Drift ? child.Top() : TY;
         child.setTop(base - increment);
-        const std::int32_t ms = delay == Delay::Fixed10 ? 10 : speedBoxDelay(form.Combo1.Text());
-        if (!Pause(runtime, ms))
-            return false;
+        if (!co_await Pause(pace, delay))
+            co_return false;
         ++passes;
         // Also ends a walk whose step is too small to move x at all.
         if ((step == 0.0f || x + step == x) && passes >= kPassesOfAnExactWalk)
@@ -47,7 +45,7 @@ bool Walk(scene::Form& form, scene::Runtime& runtime, std::int16_t k, float TX, 
         child.setTop(T0);
     }
     child.setVisible(false);
-    return true;
+    co_return true;
 }
 
 } // namespace animation

@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
+#include "animation/pace.h"
+#include "animation/task.h"
 #include "scene/model.h"
-#include "scene/runtime.h"
 
 #include <cstdint>
 
@@ -12,19 +13,17 @@ namespace animation {
 // How a walking child's Top changes: Drift moves it by the same increment at every step,
 // Level puts it at one height for the whole walk.
 enum class Rule : std::uint8_t { Drift, Level };
-// The length of each step pause: the speed box's delay, read afresh before every pause, or
-// a fixed 10 ms.
-enum class Delay : std::uint8_t { SpeedBox, Fixed10 };
 // What becomes of the child after its last step.
 enum class Ending : std::uint8_t { RestoreAndHide, HideOnly };
 
 // Walks child Image3(k) to the target left TX in counted steps, each followed by a step
-// pause: eleven for every walk of the scene, the first of which only changes the height.
+// pause of the run's pace: eleven for every walk of the scene, the first of which only
+// changes the height.
 // TY is the target's Top, R the vertical offset above it (350 for a berth or an ellipsis
 // label, 0 for a waiting spot). All arithmetic is in 32-bit floats, as the positions are.
 //
-// Returns false when the program ended during a pause; nothing was written after it.
-[[nodiscard]] bool Walk(scene::Form& form, scene::Runtime& runtime, std::int16_t k, float TX,
-                        float TY, float R, Rule rule, Delay delay, Ending ending);
+// Gives false when the program ended during a pause; nothing was written after it.
+[[nodiscard]] Task<bool> Walk(scene::Form& form, Pace& pace, std::int16_t k, float TX, float TY,
+                              float R, Rule rule, Delay delay, Ending ending);
 
 } // namespace animation

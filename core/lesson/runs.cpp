@@ -63,9 +63,10 @@ struct Row {
     float barY;
 };
 
-// Walks every child of the phases in order. Returns false when the program ended during a
+// Walks every child of the phases in order. Gives false when the program ended during a
 // walk; nothing more may be written then.
-bool play(scene::Form& form, scene::Runtime& runtime, std::span<const Phase> phases, const Row& row)
+animation::Task<bool> play(scene::Form& form, animation::Pace& pace, std::span<const Phase> phases,
+                           Row row)
 {
     for (const Phase& phase : phases) {
         for (std::int16_t k = phase.first; k <= phase.last; ++k) {
@@ -85,9 +86,9 @@ bool play(scene::Form& form, scene::Runtime& runtime, std::span<const Phase> pha
                 R = 0;
                 break;
             }
-            if (!animation::Walk(form, runtime, k, TX, TY, R, phase.rule, phase.delay,
-                                 phase.ending))
-                return false;
+            if (!co_await animation::Walk(form, pace, k, TX, TY, R, phase.rule, phase.delay,
+                                          phase.ending))
+                co_return false;
 
             if (phase.target == Target::Berth)
                 form.Shape1[std::int16_t(k + phase.offset)].setFillStyle(0);
@@ -103,7 +104,7 @@ bool play(scene::Form& form, scene::Runtime& runtime, std::span<const Phase> pha
             }
         }
     }
-    return true;
+    co_return true;
 }
 
 // While a run plays, only the quit button and the speed box stay live.
@@ -132,21 +133,28 @@ void enterIdle(scene::Form& form)
 
 // Three to a tent: twelve children fill the small tents and the ellipsis label, the last six
 // find no place and become red leftover markers in the waiting row.
-void Lesson::Command3_Click()
+Run Lesson::Command3_Click()
 {
     enterBusy(form);
-    if (!play(form, runtime, kThreePerTent, {form.Check1[1], form.Line1[2], form.Line2[2], 1750}))
-        return;
+    pace_.begin();
+    // Named, not braced inside the co_await: GCC 12 miscompiles that temporary.
+    const Row upper{form.Check1[1], form.Line1[2], form.Line2[2], 1750};
+    if (!co_await play(form, pace_, kThreePerTent, upper))
+        co_return;
+    pace_.finish();
     enterIdle(form);
 }
 
 // Five to a tent: the eighteen children fill the large tents and the ellipsis label, and
 // the last tent's two last berths stay empty.
-void Lesson::Command4_Click()
+Run Lesson::Command4_Click()
 {
     enterBusy(form);
-    if (!play(form, runtime, kFivePerTent, {form.Check2[1], form.Line1[5], form.Line2[3], 4400}))
-        return;
+    pace_.begin();
+    const Row lower{form.Check2[1], form.Line1[5], form.Line2[3], 4400};
+    if (!co_await play(form, pace_, kFivePerTent, lower))
+        co_return;
+    pace_.finish();
     enterIdle(form);
 }
 

@@ -4,15 +4,30 @@
 
 namespace lesson {
 
-Lesson::Lesson(scene::Form& form, scene::Runtime& runtime) : form(form), runtime(runtime)
+Lesson::Lesson(scene::Form& form, scene::Runtime& runtime)
+    : form(form), runtime(runtime), pace_(runtime, form.Combo1)
 {
     form.Load = [this] { Form_Load(); };
     form.Command1.Click = [this] { Command1_Click(); };
     form.Command2.Click = [this] { Command2_Click(); };
-    form.Command3.Click = [this] { Command3_Click(); };
-    form.Command4.Click = [this] { Command4_Click(); };
+    form.Command3.Click = [this] { start(Command3_Click()); };
+    form.Command4.Click = [this] { start(Command4_Click()); };
     form.Check1_Click = [this](std::int16_t i) { Check1_Click(i); };
     form.Check2_Click = [this](std::int16_t i) { Check2_Click(i); };
+}
+
+Lesson::~Lesson()
+{
+    if (!run_.done())
+        runtime.cancelResume();
+}
+
+// Both run buttons are disabled while a run plays, so a finished run is all that a new one
+// replaces.
+void Lesson::start(Run run)
+{
+    run_ = std::move(run);
+    run_.start();
 }
 
 // Leaves the title screen: the lesson's own elements stay hidden until the start button.
@@ -28,7 +43,8 @@ void Lesson::Form_Load()
     form.Check2[1].setVisible(false);
 }
 
-// Ends at once, also in the middle of a run: the run learns of it in its step pause.
+// Ends at once, also in the middle of a run or while it is held: the suspended run is never
+// resumed into a write.
 void Lesson::Command2_Click() { runtime.end(); }
 
 } // namespace lesson

@@ -64,8 +64,14 @@ int main(int argc, char* argv[])
 
     std::string line;
     while (std::getline(script, line)) {
-        if (line.empty() || line[0] == '#' || line == "idle")
-            continue; // a click runs its handler to the end before it returns
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line == "idle") {
+            // A run plays on in the event loop until its end.
+            while (lesson.pace().running() && !runtime.ending())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            continue;
+        }
         const auto space = line.find(' ');
         const std::string what = line.substr(0, space), rest = line.substr(space + 1);
         if (what == "click") {

@@ -4,8 +4,8 @@
 // WebAssembly: the page asks it for the elements (kinds, boxes in pixels, colours, texts,
 // fonts, stacking and focus order) and is told of every write. Windowed kinds become real
 // controls; graphical kinds are SVG elements of their container, back to front. User input
-// is only queued here: the program takes it from the queue while it waits (a step pause, or
-// idle), exactly where the desktop edition lets Qt deliver its events.
+// goes to the program as it happens, one macrotask later; the program never waits, so it
+// takes it at once, also in the middle of a run.
 'use strict';
 
 var TentView = (() => {
@@ -13,8 +13,7 @@ var TentView = (() => {
   let lesson = null; // the compiled program's exported functions
   let root = null;
   const nodes = []; // per element: what shows it
-  const queue = []; // user input not yet taken by the program
-  let wake = null; // resolves the program's wait when input arrives
+  const posted = []; // user input not yet handed to the program
   let ended = false;
   let shown = false;
   let sceneBox = null;
@@ -79,14 +78,31 @@ var TentView = (() => {
 
   function post(event) {
     if (ended) return;
-    queue.push(event);
-    if (wake) {
-      const w = wake;
-      wake = null;
-      // A macrotask, not a microtask: a check box's own click handling (which undoes the
-      // browser's toggle) must be over before the program writes the box's Value.
-      setTimeout(w, 0);
-    }
+    posted.push(event);
+    // A macrotask, not a microtask: a check box's own click handling (which undoes the
+    // browser's toggle) must be over before the program writes the box's Value. Timeouts
+    // of 0 run in the order they were set, so input keeps its order.
+    setTimeout(() => {
+      posted.shift();
+      if (ended) return;
+      if (event.command) lesson[event.command]();
+      else lesson.input(event.id, event.text ?? '', event.step ?? 0);
+    }, 0);
+  }
+
+  // Hold and step while a run plays: keys that typing cannot give work wherever the focus
+  // is; P and the right arrow too, but not in the speed box, where they are typing.
+  let playing = false;
+  function holdKey(e) {
+    if (!playing || e.ctrlKey || e.altKey || e.metaKey) return false;
+    const typing = e.target.tagName === 'INPUT' && e.target.type === 'text';
+    if (e.key === 'Pause' || e.key === 'F8' || (!typing && (e.key === 'p' || e.key === 'P')))
+      post({ command: 'holdOrResume' });
+    else if (e.key === 'F9' || (!typing && e.key === 'ArrowRight'))
+      post({ command: 'step' });
+    else
+      return false;
+    return true;
   }
 
   function measureLabel(info) {
@@ -362,8 +378,8 @@ var TentView = (() => {
       break;
     case 'Text':
       // A step of Up or Down, written by the program. Typing is the field's own: it is
-      // already shown, and a text still queued is newer than the model's.
-      if (n.control_.value !== s.text && !queue.some((q) => q.id === id))
+      // already shown, and a text still on its way is newer than the model's.
+      if (n.control_.value !== s.text && !posted.some((q) => q.id === id))
         n.control_.value = s.text;
       n.follow_(s);
       break;
@@ -576,9 +592,18 @@ var TentView = (() => {
       // Under every control, above the drawings.
       for (const { node } of nodes) if (node && node.area_) layers.window.after(node.area_);
       // F11 is the browser's own full screen, which fits as any other viewport does.
+      const badge = document.getElementById('held');
+      sceneBox.append(badge);
+      document.getElementById('tool-hold')
+        .addEventListener('click', () => post({ command: 'holdOrResume' }));
+      document.getElementById('tool-step').addEventListener('click', () => post({ command: 'step' }));
       document.addEventListener('keydown', (e) => {
         // The help's dialog keeps its keys: Tab goes round inside it.
         if (e.target.closest && e.target.closest('dialog')) return;
+        if (holdKey(e)) {
+          e.preventDefault();
+          return;
+        }
         if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && moveFocus(e.shiftKey))
           e.preventDefault();
       });
@@ -630,8 +655,7 @@ var TentView = (() => {
     // "beside"), the lesson's box in CSS pixels and the viewport's size it was fitted to.
     layout() { return fit.last; },
 
-    // What the program described, as built. While the program waits, the page must not
-    // call into it (Asyncify would take the call for part of the wait), so tests ask here.
+    // What the program described, as built.
     elements() { return nodes.map((n) => n.info); },
 
     // Where a label is drawn, in its container's pixels: with AutoSize, its caption's size.
@@ -647,30 +671,31 @@ var TentView = (() => {
       if (sceneBox && sceneBox.told_) sceneBox.told_.textContent = text;
     },
 
+    // A run began or ended, or was held or resumed: the badge over the scene and the page's
+    // hold controls follow.
+    paced(running, held) {
+      playing = running;
+      document.getElementById('held').hidden = !held;
+      const hold = document.getElementById('tool-hold');
+      const step = document.getElementById('tool-step');
+      hold.hidden = step.hidden = !running;
+      hold.textContent = held ? hold.dataset.resume : hold.dataset.hold;
+      hold.classList.toggle('held', held);
+      fit();
+    },
+
     changed(id, property) {
       if (id < 0) document.title = lesson.caption();
       else showState(id, property);
     },
 
-    // The program waits here for user input, at most `ms` milliseconds.
-    wait(ms) {
-      if (queue.length || ended) return Promise.resolve();
-      return new Promise((resolve) => {
-        const timer = setTimeout(() => { wake = null; resolve(); }, ms);
-        wake = () => { clearTimeout(timer); resolve(); };
-      });
-    },
-
-    // How much input the program has not taken yet.
-    pending() { return queue.length; },
-
-    // The oldest input not yet taken, or null.
-    take() { return queue.length ? queue.shift() : null; },
+    // How much input is still on its way to the program.
+    pending() { return posted.length; },
 
     // The program has ended: nothing of the lesson stays on the page or takes input.
     end(said) {
       ended = true;
-      queue.length = 0;
+      playing = false;
       for (const id of ['stage', 'tools']) document.getElementById(id).remove();
       document.body.classList.remove('full');
       const notice = document.getElementById('ended');
