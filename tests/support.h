@@ -59,6 +59,8 @@ public:
         playing_ = false;
     }
     void cancelResume() override { pending_ = {}; }
+    // Whether a suspended run waits for the clock (a held one does not).
+    bool resumePending() const { return bool(pending_); }
     void end() override { ended = true; }
     bool ending() const override { return ended; }
 
