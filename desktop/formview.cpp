@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -518,6 +519,7 @@ void FormView::applyLayout()
         setFixedSize(content);
     }
     style_->zoom = zoom_;
+    placeHeldBadge();
     for (int id = 0; id < kElementCount; ++id) {
         const ElementInfo& e = kElements[std::size_t(id)];
         if (QWidget* w = widget(id)) {
@@ -533,6 +535,58 @@ void FormView::applyLayout()
                 QSize(fm.horizontalAdvance(labelText_[std::size_t(id)]), fm.height());
         }
     }
+}
+
+void FormView::followPace(animation::Pace& pace)
+{
+    heldBadge_ = new QLabel(qtext(animation::kHeldBadge), sceneBox_);
+    heldBadge_->setAlignment(Qt::AlignCenter);
+    heldBadge_->setAccessibleName(heldBadge_->text());
+    heldBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    heldBadge_->hide();
+    placeHeldBadge();
+
+    const auto key = [this](QKeySequence k, auto act) {
+        auto* s = new QShortcut(k, this);
+        s->setEnabled(false);
+        // A line edit claims the keys it types or moves by, so P and Right stay the speed
+        // box's there; the function keys and Pause type nothing and reach the shortcut.
+        connect(s, &QShortcut::activated, this, act);
+        paceKeys_.push_back(s);
+    };
+    for (const auto k : {Qt::Key_F8, Qt::Key_Pause, Qt::Key_P})
+        key(QKeySequence(k), [&pace] { pace.toggleHold(); });
+    for (const auto k : {Qt::Key_F9, Qt::Key_Right})
+        key(QKeySequence(k), [&pace] { pace.step(); });
+
+    pace.changed = [this, &pace] {
+        for (QShortcut* s : paceKeys_)
+            s->setEnabled(pace.running());
+        heldBadge_->setVisible(pace.held());
+    };
+}
+
+bool FormView::heldBadgeShown() const { return heldBadge_ && heldBadge_->isVisible(); }
+
+void FormView::placeHeldBadge()
+{
+    if (!heldBadge_)
+        return;
+    // Large enough to read from the back of a class, in white on red, at any zoom.
+    QFont f(faceUsed());
+    f.setPixelSize(int(std::lround(22 * zoom_)));
+    f.setBold(true);
+    heldBadge_->setFont(f);
+    const int pad = int(std::lround(6 * zoom_));
+    heldBadge_->setStyleSheet(
+        QStringLiteral("color: white; background: #c00000; border: %1px solid white; "
+                       "padding: 0 %2px;")
+            .arg(std::max(1, int(std::lround(2 * zoom_))))
+            .arg(pad));
+    heldBadge_->adjustSize();
+    const int margin = int(std::lround(6 * zoom_));
+    const int sceneWidth = px(float(kElements[std::size_t(form_.gamen.id())].geometry[2]));
+    heldBadge_->move(sceneWidth - heldBadge_->width() - margin, margin);
 }
 
 QWidget* FormView::containerWidget(Container c) const

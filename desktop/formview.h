@@ -7,6 +7,7 @@
 // the model through the model's one listener and feeds user input back into it. This is the
 // only part of the program that knows Qt widgets.
 
+#include "animation/pace.h"
 #include "pictures.h"
 #include "scene/accessible.h"
 #include "scene/announcer.h"
@@ -23,6 +24,7 @@
 class QAccessibleInterface;
 class QCloseEvent;
 class QFocusFrame;
+class QLabel;
 class QShortcut;
 class QPaintEvent;
 class QPainter;
@@ -62,6 +64,13 @@ public:
     void showHelp();
     HelpDialog* help() const { return help_; }
 
+    // The teacher's hold and step during a run, wherever the focus is: F8 or the Pause key
+    // holds and resumes, F9 steps; P and Right do the same except in the speed box, where
+    // they are typing. While the run is held a badge shows over the scene's top right
+    // corner; it is the view's, not an element. Outside a run the keys do nothing.
+    void followPace(animation::Pace& pace);
+    bool heldBadgeShown() const;
+
     // Where a graphical element of a container is drawn, in that container's pixels.
     QRect box(int id) const { return boxOf(id, form_.state(id)); }
 
@@ -92,6 +101,7 @@ private:
     bool fits(qreal zoom) const;
     bool focusIsParked() const;
     void applyLayout();
+    void placeHeldBadge();
     void follow(const Write& w);
     void followWrite(const Write& w);
     void tellPicturesShown();
@@ -122,6 +132,8 @@ private:
     QFocusFrame* focusFrame_ = nullptr;
     QMetaObject::Connection followFocus_;
     QWidget* sceneBox_ = nullptr;
+    QLabel* heldBadge_ = nullptr;
+    std::vector<QShortcut*> paceKeys_;
     std::array<QWidget*, kElementCount> widgets_{};
     // Elements written since they were last drawn, and the state they were drawn in.
     std::vector<int> pending_;

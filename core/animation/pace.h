@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace animation {
 
 // The length of each step pause: the speed box's delay, read afresh before every pause, or
 // a fixed 10 ms.
 enum class Delay : std::uint8_t { SpeedBox, Fixed10 };
+
+// What every edition shows over a corner of the scene while a run is held. It is the view's
+// own, never an element of the scene, and the lesson never writes it.
+inline constexpr std::string_view kHeldBadge = "一時停止中";
 
 // The run context: everything a step pause needs besides the clock's reading. It reads the
 // speed box, holds the teacher's hold, and keeps the one step pause that is suspended, so

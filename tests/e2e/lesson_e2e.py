@@ -683,6 +683,90 @@ def case_keys_during_run(server, program, case):
         app.close()
 
 
+# The held badge over the scene's top right corner: the view's own, white on red.
+SCENE = (16, 56, 825, 377)
+BADGE_PROBE = (16 + 825 - 6 - 2 - 3, 56 + 6 + 5)  # in its red, right of the text
+
+
+def badge_shown(shot):
+    r, g, b = shot.at(*BADGE_PROBE)
+    return r > 150 and g < 80 and b < 80
+
+
+def held_look(want):
+    return lambda shot: [] if badge_shown(shot) == want else [
+        "no held badge" if want else "the held badge still shows"]
+
+
+def stepped_and_held(before):
+    """One pass moved, and the run is held again."""
+    return lambda shot: stepped_from(before)(shot) + held_look(True)(shot)
+
+
+def still_for(app, seconds, held):
+    """A bound on what can be seen, not a speed: for `seconds` no pixel of the scene moves."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        shot = app.shot()
+        if not shot.same_region(held, *SCENE):
+            app.save(shot, "moved-while-held")
+            raise Failure("the scene moved while the run was held")
+        time.sleep(0.05)
+
+
+def hold_case(how):
+    def case(server, program, case_name):
+        """Hold and step from the keyboard during a run at "10": F8 holds at once (the badge
+        shows, nothing moves), F9 and Right each play one pass and hold again, P resumes;
+        typed into the speed box P is a letter; F8 and Pause work there too. The program
+        then ends while held."""
+        app = launch(server, program, case_name)
+        try:
+            fresh_scene(app)
+            set_speed(app, "10")
+            before = app.shot()
+            press(app, "three")
+            app.wait_for("first step", stepped_from(before))
+            key(app, "F8")
+            held = app.wait_for("held by F8", held_look(True))
+            app.save(held, "held")
+            still_for(app, 1.0, held)
+            for name in ["F9", "Right"]:
+                key(app, name)
+                held = app.wait_for(f"one pass by {name}", stepped_and_held(held))
+                still_for(app, 0.5, held)
+            app.save(held, "stepped")
+            key(app, "p")
+            going = app.wait_for("resumed by P", held_look(False))
+            app.wait_for("the run goes on", stepped_from(going))
+
+            app.click(*SPEED_FIELD)
+            key(app, "End", "p")
+            going = app.shot()
+            app.wait_for("the run goes on after a typed P", stepped_from(going))
+            if badge_shown(app.shot()):
+                raise Failure("P typed into the speed box held the run")
+            key(app, "F8")
+            app.wait_for("held by F8 in the speed box", held_look(True))
+            key(app, "Pause")
+            going = app.wait_for("resumed by Pause", held_look(False))
+            app.wait_for("the run goes on after Pause", stepped_from(going))
+            got = read_speed(app)
+            if got != "10p":
+                raise Failure(f"the speed box holds {got!r}, not '10p'")
+
+            key(app, "F8")
+            app.save(app.wait_for("held before the end", held_look(True)), "held-at-end")
+            if how == "button":
+                took = quit(app)
+            else:
+                took = app.quit(lambda: send_wm_delete(server.display, app.window))
+            log(f"  {how} while held: exit status 0, {took:.3f} s after the request")
+        finally:
+            app.close()
+    return case
+
+
 def case_keyboard_lesson(server, program, case):
     """Return on スタート starts the lesson; after a run the focus is on 入り直し, so that
     Space brings the crowd back."""
@@ -928,6 +1012,8 @@ CASES = {
     "typed-speed": case_typed_speed,
     "keys-during-run": case_keys_during_run,
     "keyboard-lesson": case_keyboard_lesson,
+    "hold-and-step": hold_case("button"),
+    "close-request-while-held": hold_case("close request"),
     "zoom-fits": case_zoom_fits,
     "fractional-scale": case_fractional_scale,
     "no-display": case_no_display,
