@@ -90,6 +90,8 @@ val windowInfo()
 
 std::string caption() { return shown->Caption(); }
 
+std::string heldBadge() { return std::string(animation::kHeldBadge); }
+
 // The teacher's hold and step, from the page's keys and buttons.
 void holdOrResume()
 {
@@ -216,6 +218,7 @@ EMSCRIPTEN_BINDINGS(tent_lesson)
     emscripten::function("windowInfo", &windowInfo);
     emscripten::function("caption", &caption);
     emscripten::function("scenePictures", &scenePictures);
+    emscripten::function("heldBadge", &heldBadge);
     emscripten::function("holdOrResume", &holdOrResume);
     emscripten::function("step", &step);
 }

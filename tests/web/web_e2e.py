@@ -1544,6 +1544,95 @@ def case_same_writes(browser, url, case):
         raise Failure(f"only {len(on_desktop)} writes: the session did not play its runs")
 
 
+def tools(page):
+    """The page's hold and step buttons: shown or not, box in CSS pixels, accessible name."""
+    return page.server.do("eval", js="""[...document.querySelectorAll('#tools .tool')]
+      .filter((b) => b.id.startsWith('tool-')).map((b) => {
+        const r = b.getBoundingClientRect();
+        return { id: b.id, shown: !b.hidden && r.width > 0, x: r.x + r.width / 2,
+                 y: r.y + r.height / 2, width: r.width, height: r.height, top: r.top,
+                 name: b.getAttribute('aria-label') || b.textContent.trim() }; })""")
+
+
+def case_hold_and_step(browser, url, case):
+    """Hold and step during a run at "10", by keys, clicks and taps: F8 holds at once (the
+    badge shows, nothing moves for a second), F9 and the right arrow each play one pass and
+    hold again, P resumes; P typed into the speed box is a letter, F8 and Pause work there
+    too. The page's buttons, below the lesson and large enough for a finger, show only while
+    the run plays and do the same by mouse and by touch. The lesson then ends while held."""
+    page = Page(browser, url, case, height=560, touch=True)
+    try:
+        fresh_scene(page)
+        if any(t["shown"] for t in tools(page)):
+            raise Failure("the hold controls show outside a run")
+        set_speed(page, "10")
+        before = page.shot()
+        press(page, "three")
+        page.wait_for("first step", e2e.stepped_from(before))
+        buttons = {t["id"]: t for t in tools(page)}
+        for t in buttons.values():
+            if not t["shown"] or t["width"] < 44 or t["height"] < 44 or t["top"] < 441:
+                raise Failure(f"{t['id']} is not a 44 px control below the lesson: {t}")
+        names = [buttons["tool-hold"]["name"], buttons["tool-step"]["name"]]
+        if names != ["一時停止", "１歩進める"]:
+            raise Failure(f"the hold controls are named {names}")
+
+        def key(name):
+            page.server.do("press", key=name)
+
+        def tap(button):
+            t = buttons[button]
+            page.server.do("tap", x=t["x"], y=t["y"])
+
+        def click(button):
+            t = buttons[button]
+            page.click(int(t["x"]), int(t["y"]))
+
+        key("F8")
+        held = page.wait_for("held by F8", e2e.held_look(True))
+        page.save(held, "held")
+        e2e.still_for(page, 1.0, held)
+        if tools(page)[0]["name"] != "再開":
+            raise Failure("the hold button does not offer to resume")
+        for how, act in [("F9", lambda: key("F9")), ("the right arrow", lambda: key("ArrowRight")),
+                         ("a click on the step button", lambda: click("tool-step")),
+                         ("a tap on the step button", lambda: tap("tool-step"))]:
+            act()
+            held = page.wait_for(f"one pass by {how}", e2e.stepped_and_held(held))
+            e2e.still_for(page, 0.5, held)
+        page.save(held, "stepped")
+        key("p")
+        going = page.wait_for("resumed by P", e2e.held_look(False))
+        page.wait_for("the run goes on", e2e.stepped_from(going))
+
+        page.click(*e2e.SPEED_FIELD)
+        key("End")
+        key("p")
+        page.wait_taken("a typed P")
+        going = page.shot()
+        page.wait_for("the run goes on after a typed P", e2e.stepped_from(going))
+        if e2e.badge_shown(page.shot()):
+            raise Failure("P typed into the speed box held the run")
+        key("F8")
+        page.wait_for("held by F8 in the speed box", e2e.held_look(True))
+        key("Pause")
+        going = page.wait_for("resumed by Pause", e2e.held_look(False))
+        got = page.server.do("eval", js="document.querySelector('.combo input').value")
+        if got != "10p":
+            raise Failure(f"the speed box holds {got!r}, not '10p'")
+
+        click("tool-hold")
+        held = page.wait_for("held by a click", e2e.held_look(True))
+        tap("tool-hold")
+        going = page.wait_for("resumed by a tap", e2e.held_look(False))
+        page.wait_for("the run goes on after the tap", e2e.stepped_from(going))
+        tap("tool-hold")
+        page.save(page.wait_for("held before the end", e2e.held_look(True)), "held-at-end")
+        page.quit(lambda: press_quit(page))
+    finally:
+        page.close()
+
+
 SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts")}
@@ -1555,7 +1644,8 @@ CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "offline": case_offline, "same-writes": case_same_writes,
          "accessibility": case_accessibility, "axe": case_axe,
          **{f"device-{name}": case_device for name in DEVICES},
-         **{f"fonts-{name}": case_fonts for name in FONT_SETS}}
+         **{f"fonts-{name}": case_fonts for name in FONT_SETS},
+         "hold-and-step": case_hold_and_step}
 
 
 def main():

@@ -593,6 +593,7 @@ var TentView = (() => {
       for (const { node } of nodes) if (node && node.area_) layers.window.after(node.area_);
       // F11 is the browser's own full screen, which fits as any other viewport does.
       const badge = document.getElementById('held');
+      badge.textContent = lesson.heldBadge();
       sceneBox.append(badge);
       document.getElementById('tool-hold')
         .addEventListener('click', () => post({ command: 'holdOrResume' }));
@@ -681,7 +682,6 @@ var TentView = (() => {
       hold.hidden = step.hidden = !running;
       hold.textContent = held ? hold.dataset.resume : hold.dataset.hold;
       hold.classList.toggle('held', held);
-      fit();
     },
 
     changed(id, property) {
