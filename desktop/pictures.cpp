@@ -164,21 +164,30 @@ void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
 
 void Pictures::drawn(const Key& key)
 {
+    const auto isReady = [](const std::shared_future<QImage>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
     const auto it = cache_.find(key);
-    if (it == cache_.end())
+    // A later job for the same picture, still drawing, tells of itself when it is done;
+    // waiting for it here would hold up the window.
+    if (it != cache_.end() && !isReady(it->second))
         return;
-    if (it->second.get().isNull()) { // skipped: that zoom was left before it was drawn
+    const auto awaited = std::find(awaited_.begin(), awaited_.end(), key);
+    const bool standInShown = awaited != awaited_.end();
+    if (standInShown)
+        awaited_.erase(awaited);
+    if (it != cache_.end() && it->second.get().isNull()) {
+        // Skipped: that zoom was left before it was drawn. A stand-in painted for it is
+        // still told, so that the window, painted again, asks for the picture anew if it
+        // shows that zoom once more.
         cache_.erase(it);
-        return;
-    }
-    const int drawingOf = std::get<0>(key);
-    if (wanted_.load() == std::get<1>(key)) {
+    } else if (it != cache_.end() && wanted_.load() == std::get<1>(key)) {
         // The pictures of this drawing at other sizes are no longer painted.
+        const int drawingOf = std::get<0>(key);
         bool dropped = false;
         for (auto other = cache_.begin(); other != cache_.end();) {
             const bool same = std::get<0>(other->first) == drawingOf && other->first != key;
-            const bool done =
-                other->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            const bool done = isReady(other->second);
             dropped = dropped || (same && done);
             other = same && done ? cache_.erase(other) : std::next(other);
         }
@@ -190,12 +199,8 @@ void Pictures::drawn(const Key& key)
             malloc_trim(0);
 #endif
     }
-    const auto awaited = std::find(awaited_.begin(), awaited_.end(), key);
-    if (awaited != awaited_.end()) {
-        awaited_.erase(awaited);
-        if (ready)
-            ready();
-    }
+    if (standInShown && ready)
+        ready();
 }
 
 const QImage& Pictures::image(int id, qreal scale, qreal dpr)

@@ -49,6 +49,8 @@ public:
 
     // How many pictures are held, drawn or being drawn.
     std::size_t held() const { return cache_.size(); }
+    // How many pictures were painted by a stand-in and are still to be told `ready`.
+    std::size_t awaited() const { return awaited_.size(); }
 
     // The resource path of an element's drawing; the three small tents share one drawing,
     // as do the three large ones.

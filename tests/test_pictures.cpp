@@ -129,6 +129,56 @@ private slots:
         QCOMPARE(pictures.imageForPaint(title, 1.5, 1.0), pictures.image(title, 1.5, 1.0));
     }
 
+    // Quick zoom steps and a change of pixel density while the worker is busy: pictures of
+    // a zoom left behind are skipped, and still every stand-in painted is followed by
+    // `ready`, so that a window that paints again whenever told ends with the crisp picture
+    // of every element and no stand-in left waiting.
+    void everyStandInPaintedIsReplaced_data()
+    {
+        QTest::addColumn<QList<QPointF>>("steps"); // zoom, pixel ratio
+        QTest::newRow("up, up, down") << QList<QPointF>{{1.25, 1}, {1.5, 1}, {1.25, 1}};
+        QTest::newRow("up three times, then down")
+            << QList<QPointF>{{1.25, 1}, {1.5, 1}, {1.75, 1}, {1.5, 1}};
+        QTest::newRow("a denser screen in the middle")
+            << QList<QPointF>{{1.25, 1}, {1.25, 2}, {1.5, 2}, {1.5, 1}};
+        QTest::newRow("to 300 % and back to 100 %") << QList<QPointF>{{2, 1}, {3, 1}, {1, 1}};
+    }
+    void everyStandInPaintedIsReplaced()
+    {
+        QFETCH(QList<QPointF>, steps);
+        for (bool settleBetween : {false, true}) {
+            Pictures pictures;
+            std::vector<int> images;
+            for (int i = 0; i < kElementCount; ++i)
+                if (kElements[std::size_t(i)].kind == Kind::Image)
+                    images.push_back(i);
+            for (int i : images)
+                pictures.image(i, 1.0, 1.0);
+            // Keeps both workers busy, so that the steps below come before their pictures.
+            pictures.prefetch(images, 2.75, 1.0);
+
+            QPointF shown;
+            int standIns = 0;
+            const auto paint = [&] {
+                standIns = 0;
+                for (int i : images) {
+                    const QImage& img = pictures.imageForPaint(i, shown.x(), shown.y());
+                    if (img.size() != ownSize(i) * shown.x() * shown.y())
+                        ++standIns;
+                }
+            };
+            pictures.ready = paint;
+            for (const QPointF& step : steps) {
+                shown = step;
+                paint();
+                if (settleBetween)
+                    QCoreApplication::processEvents();
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(pictures.awaited(), std::size_t(0), 60000);
+            QCOMPARE(standIns, 0);
+        }
+    }
+
     // With nothing drawn yet there is nothing to show meanwhile: the first paint waits.
     void theFirstPaintGetsTheRightSize()
     {
