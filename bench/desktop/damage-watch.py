@@ -149,10 +149,18 @@ x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.
                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 
 
+# Xlib's default handler ends the process on any error. A window made at the root can be
+# an input-only one (no drawing to watch) or gone by the time it is watched; DAMAGE refuses
+# it, and the watch goes on without it.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_errors = X_ERROR_HANDLER(lambda dpy, error: 0)
+
+
 class Watch:
     """The display connection, its events and the DAMAGE event number."""
 
     def __init__(self):
+        x11.XSetErrorHandler(_ignore_x_errors)
         self.dpy = x11.XOpenDisplay(None)
         if not self.dpy:
             sys.exit("damage-watch.py: cannot open the display")
