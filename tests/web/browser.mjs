@@ -108,8 +108,6 @@ const commands = {
   shot,
   click: async ({ x, y, count = 1 }) => page.mouse.click(x, y, { count, delay: 10 }),
   press: async ({ key }) => page.keyboard.press(key),
-  // A finger's tap: touch events, then the click the browser makes of them.
-  tap: async ({ x, y }) => page.touchscreen.tap(x, y),
   // Key by key, each one a keydown, its character and a keyup, as a teacher types.
   type: async ({ text }) => page.keyboard.type(text, { delay: 30 }),
   shortcut: async ({ keys }) => {
