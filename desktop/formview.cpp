@@ -519,7 +519,8 @@ void FormView::applyLayout()
         setFixedSize(content);
     }
     style_->zoom = zoom_;
-    placeHeldBadge();
+    if (heldBadgeShown())
+        placeHeldBadge();
     for (int id = 0; id < kElementCount; ++id) {
         const ElementInfo& e = kElements[std::size_t(id)];
         if (QWidget* w = widget(id)) {
@@ -544,7 +545,6 @@ void FormView::followPace(animation::Pace& pace)
     heldBadge_->setAccessibleName(heldBadge_->text());
     heldBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
     heldBadge_->hide();
-    placeHeldBadge();
 
     const auto key = [this](QKeySequence k, auto act) {
         auto* s = new QShortcut(k, this);
@@ -562,6 +562,9 @@ void FormView::followPace(animation::Pace& pace)
     pace.changed = [this, &pace] {
         for (QShortcut* s : paceKeys_)
             s->setEnabled(pace.running());
+        // Laid out when it shows, so that a zoom step pays nothing for it meanwhile.
+        if (pace.held() && !heldBadge_->isVisible())
+            placeHeldBadge();
         heldBadge_->setVisible(pace.held());
     };
 }
@@ -570,8 +573,6 @@ bool FormView::heldBadgeShown() const { return heldBadge_ && heldBadge_->isVisib
 
 void FormView::placeHeldBadge()
 {
-    if (!heldBadge_)
-        return;
     // Large enough to read from the back of a class, in white on red, at any zoom.
     QFont f(faceUsed());
     f.setPixelSize(int(std::lround(22 * zoom_)));
