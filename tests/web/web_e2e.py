@@ -1544,7 +1544,7 @@ def case_same_writes(browser, url, case):
         raise Failure(f"only {len(on_desktop)} writes: the session did not play its runs")
 
 
-def tools(page):
+def hold_tools(page):
     """The page's hold and step buttons: shown or not, box in CSS pixels, accessible name."""
     return page.server.do("eval", js="""[...document.querySelectorAll('#tools .tool')]
       .filter((b) => b.id.startsWith('tool-')).map((b) => {
@@ -1563,13 +1563,13 @@ def case_hold_and_step(browser, url, case):
     page = Page(browser, url, case, height=560, touch=True)
     try:
         fresh_scene(page)
-        if any(t["shown"] for t in tools(page)):
+        if any(t["shown"] for t in hold_tools(page)):
             raise Failure("the hold controls show outside a run")
         set_speed(page, "10")
         before = page.shot()
         press(page, "three")
         page.wait_for("first step", e2e.stepped_from(before))
-        buttons = {t["id"]: t for t in tools(page)}
+        buttons = {t["id"]: t for t in hold_tools(page)}
         for t in buttons.values():
             if not t["shown"] or t["width"] < 44 or t["height"] < 44 or t["top"] < 441:
                 raise Failure(f"{t['id']} is not a 44 px control below the lesson: {t}")
@@ -1592,7 +1592,7 @@ def case_hold_and_step(browser, url, case):
         held = page.wait_for("held by F8", e2e.held_look(True))
         page.save(held, "held")
         e2e.still_for(page, 1.0, held)
-        if tools(page)[0]["name"] != "再開":
+        if hold_tools(page)[0]["name"] != "再開":
             raise Failure("the hold button does not offer to resume")
         for how, act in [("F9", lambda: key("F9")), ("the right arrow", lambda: key("ArrowRight")),
                          ("a click on the step button", lambda: click("tool-step")),
