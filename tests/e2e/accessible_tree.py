@@ -65,6 +65,9 @@ ROWS = [
     # F11) and the help (the desktop opens it by F1).
     ("full-screen", "button", "全画面表示", "", ("", "", "", ""), ("web",)),
     ("help-button", "button", "ヘルプ", "", ("", "", "", ""), ("web",)),
+    # Its hold and step buttons, there while a run plays; the desktop holds and steps by keys.
+    ("tool-hold", "button", "一時停止", "", ("-", "-", "", "-"), ("web",)),
+    ("tool-step", "button", "１歩進める", "", ("-", "-", "", "-"), ("web",)),
     ("gamen", "group", "テントの場面", (SCENE, SHOWN, None, THREE_ENDS),
      ("-", "", "", ""), BOTH),
     ("Image1", "picture", "テントと子どもたちの絵", "授業の表紙", ("", "-", "-", "-"), BOTH),
