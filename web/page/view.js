@@ -682,6 +682,7 @@ var TentView = (() => {
       hold.hidden = step.hidden = !running;
       hold.textContent = held ? hold.dataset.resume : hold.dataset.hold;
       hold.classList.toggle('held', held);
+      fit(); // the margin's tools changed
     },
 
     changed(id, property) {
