@@ -3,6 +3,7 @@
 #include "speedbox.h"
 
 #include "animation/speed.h"
+#include "scene/description.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@ SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
     // The wheel over the box changes the speed only once the box has the focus: a turn of
     // the wheel on the way to another control must not change a running lesson.
     setFocusPolicy(Qt::StrongFocus);
+    // Qt's own limit for a line edit, said here because the page keeps the same one.
+    lineEdit()->setMaxLength(kSpeedTextMax);
 }
 
 // The rule of the list is the core's, shared by every edition; the box's entries are the

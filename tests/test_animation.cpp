@@ -10,6 +10,9 @@
 #include <QtTest>
 
 #include <climits>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 using namespace animation;
 using testing::Recorder;
@@ -111,6 +114,57 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, ms);
         QCOMPARE(speedBoxDelay(std::string_view(text.constData(), std::size_t(text.size()))), ms);
+    }
+
+    // The speed box holds at most 32,767 characters, but the reader takes any length: it
+    // reads the number and stops where the number ends, whatever follows.
+    void aLongTextReadsAsItsLeadingNumber_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("ms");
+        constexpr int tenMiB = 10 << 20;
+        QTest::newRow("10 then 10 MiB of letters") << "10" + QByteArray(tenMiB, 'x') << 100;
+        QTest::newRow("10 MiB of digits") << QByteArray(tenMiB, '7') << INT_MAX;
+        QTest::newRow("10 MiB of zeros, a point and a 5") << QByteArray(tenMiB, '0') + ".5" << 5;
+        QTest::newRow("a point, 10 MiB of zeros and a 1")
+            << "." + QByteArray(tenMiB, '0') + "1" << 0;
+        QTest::newRow("10 MiB of blanks then 5") << QByteArray(tenMiB, ' ') + "5" << 50;
+        QTest::newRow("10 MiB of digits then a large negative exponent")
+            << QByteArray(tenMiB, '1') + "e-10485759" << 11;
+        QTest::newRow("a NUL then 10 MiB of digits")
+            << QByteArray(1, '\0') + QByteArray(tenMiB, '1') << 0;
+    }
+    void aLongTextReadsAsItsLeadingNumber()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, ms);
+        QCOMPARE(speedBoxDelay(std::string_view(text.constData(), std::size_t(text.size()))), ms);
+    }
+
+    // The reader keeps 800 significant digits; a digit further on still decides the
+    // rounding of a number that lies exactly halfway between two doubles. 2^-1075 lies
+    // halfway between 0 and the smallest double: as it is it reads as 0 (halves to even),
+    // and any nonzero digit after it makes it the smallest double.
+    void digitsPastTheEightHundredthStillDecideTheRounding()
+    {
+        std::string digits = "1"; // 5^1075, most significant digit first
+        for (int k = 0; k < 1075; ++k) {
+            int carry = 0;
+            for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+                const int d = (*it - '0') * 5 + carry;
+                *it = char('0' + d % 10);
+                carry = d / 10;
+            }
+            if (carry)
+                digits.insert(digits.begin(), char('0' + carry));
+        }
+        const std::string half = "0." + std::string(1075 - digits.size(), '0') + digits;
+        QVERIFY(digits.size() < 800);
+        const std::string above = half + std::string(300, '0') + "1";
+        QCOMPARE(numericValue(half), 0.0);
+        QCOMPARE(numericValue(above), std::numeric_limits<double>::denorm_min());
+        QCOMPARE(numericValue(half + std::string(300, '0')), 0.0);
+        QCOMPARE(numericValue(above + "e1"), std::strtod((above + "e1").c_str(), nullptr));
     }
 
     void theDecimalPointIsAPeriodWhateverTheLocale()

@@ -140,6 +140,7 @@ val elementInfo(int id)
         i.set("list", list);
         i.set("listAccessible", accessible(name + ".list"));
         i.set("dropAccessible", accessible(name + ".drop"));
+        i.set("maxLength", kSpeedTextMax);
     }
     return i;
 }

@@ -6,9 +6,11 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace animation {
 
@@ -17,77 +19,107 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The characters a number is read from, blanks left out: ASCII as it is, the ideographic
-// space U+3000 and the full-width forms U+FF01…U+FF5E as their ASCII forms. The first
-// other character, or a byte that starts none of these, becomes DEL, which no number has;
-// what follows it cannot matter, so it is not looked at. Only exact, well-formed byte
-// sequences are matched, so overlong or broken UTF-8 never passes for a digit.
-std::string numberCharacters(std::string_view text)
+// The characters a number is read from, taken one at a time from the text in place, blanks
+// left out: ASCII as it is, the ideographic space U+3000 and the full-width forms
+// U+FF01…U+FF5E as their ASCII forms. Any other character, or a byte that starts none of
+// these, reads as DEL, which no number has, and so does the end of the text. Only exact,
+// well-formed byte sequences are matched, so overlong or broken UTF-8 never passes for a
+// digit. Nothing is copied: a step reads the speed box's text where the model keeps it,
+// and reading stops with the number, so a long text costs no more than a short one.
+class NumberCharacters
 {
-    std::string s;
-    s.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = [&](std::size_t k) {
-            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
-        };
-        char c = 0;
-        if (byte(0) < 0x80) {
-            c = char(byte(0));
-            i += 1;
-        } else if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
-            c = ' ';
-            i += 3;
-        } else if (byte(0) == 0xEF && byte(1) == 0xBC && byte(2) >= 0x81 && byte(2) <= 0xBF) {
-            c = char(0x21 + (byte(2) - 0x81)); // U+FF01…U+FF3F: "！" … "＿"
-            i += 3;
-        } else if (byte(0) == 0xEF && byte(1) == 0xBD && byte(2) >= 0x80 && byte(2) <= 0x9E) {
-            c = char(0x60 + (byte(2) - 0x80)); // U+FF40…U+FF5E: "｀" … "～"
-            i += 3;
-        } else {
-            s.push_back('\x7f');
-            break;
+public:
+    explicit NumberCharacters(std::string_view text) : text_(text) {}
+
+    char next()
+    {
+        for (;;) {
+            const char c = decode();
+            if (!isBlank(c))
+                return c;
         }
-        if (!isBlank(c))
-            s.push_back(c);
     }
-    return s;
-}
+
+private:
+    char decode()
+    {
+        const auto byte = [&](std::size_t k) {
+            return at_ + k < text_.size() ? static_cast<unsigned char>(text_[at_ + k]) : 0u;
+        };
+        if (at_ >= text_.size())
+            return kNone;
+        const unsigned b0 = byte(0), b1 = byte(1), b2 = byte(2);
+        if (b0 < 0x80) {
+            at_ += 1;
+            return char(b0);
+        }
+        if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) {
+            at_ += 3;
+            return ' ';
+        }
+        if (b0 == 0xEF && b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) {
+            at_ += 3;
+            return char(0x21 + (b2 - 0x81)); // U+FF01…U+FF3F: "！" … "＿"
+        }
+        if (b0 == 0xEF && b1 == 0xBD && b2 >= 0x80 && b2 <= 0x9E) {
+            at_ += 3;
+            return char(0x60 + (b2 - 0x80)); // U+FF40…U+FF5E: "｀" … "～"
+        }
+        // What follows cannot matter: the number has ended.
+        at_ = text_.size();
+        return kNone;
+    }
+
+    static constexpr char kNone = '\x7f';
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// Significant digits kept of a mantissa. Any decimal number rounds to the same double as
+// its first 800 significant digits followed by a 1 when a nonzero digit was dropped: a
+// number halfway between two doubles has at most 767 significant digits, so none lies
+// between the two.
+constexpr std::size_t kKeptDigits = 800;
 
 } // namespace
 
 double numericValue(std::string_view text)
 {
-    const std::string s = numberCharacters(text);
+    NumberCharacters in(text);
+    char c = in.next();
 
-    // Find the longest leading part of the form sign? digits [. digits] [e sign? digits].
-    std::size_t i = 0;
+    // The longest leading part of the form sign? digits [. digits] [e sign? digits], read as
+    // its significant digits and the decimal exponent of the first of them.
     bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    const std::size_t mantissa = i;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = in.next();
+    }
+    std::array<char, kKeptDigits + 32> buffer{};
+    std::size_t kept = 0;
+    bool dropped = false;
     bool point = false;
-    // Decimal exponent of the first significant digit: the number's order of magnitude
-    // before the exponent part. Kept to tell an overflow from an underflow below, should
-    // the reader report one: fast_float 3 gives ±infinity or 0 without an error, later
-    // versions report result_out_of_range as std::from_chars does.
+    // The number's order of magnitude before the exponent part: it is 0.ddd × 10^order.
     long long order = 0;
     bool significant = false;
     bool digits = false;
-    for (; i < s.size(); ++i) {
-        if (isDigit(s[i])) {
+    for (;; c = in.next()) {
+        if (isDigit(c)) {
             digits = true;
-            if (!point) {
-                if (significant || s[i] != '0') {
-                    significant = true;
-                    ++order;
-                }
-            } else if (!significant) {
-                if (s[i] != '0')
-                    significant = true;
-                else
+            if (c != '0')
+                significant = true;
+            if (!significant) {
+                if (point)
                     --order;
+                continue;
             }
-        } else if (s[i] == '.' && !point) {
+            if (!point)
+                ++order;
+            if (kept < kKeptDigits)
+                buffer[kept++] = c;
+            else
+                dropped = dropped || c != '0';
+        } else if (c == '.' && !point) {
             point = true;
         } else {
             break;
@@ -95,33 +127,39 @@ double numericValue(std::string_view text)
     }
     if (!digits)
         return 0.0;
-    std::size_t end = i;
+    if (!significant)
+        return negative ? -0.0 : 0.0;
     long long exponent = 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
+    if (c == 'e' || c == 'E') {
+        c = in.next();
         bool expNegative = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            expNegative = s[j++] == '-';
-        if (j < s.size() && isDigit(s[j])) {
-            for (; j < s.size() && isDigit(s[j]); ++j)
-                exponent = std::min(exponent * 10 + (s[j] - '0'), 1'000'000'000LL);
-            if (expNegative)
-                exponent = -exponent;
-            end = j;
+        if (c == '+' || c == '-') {
+            expNegative = c == '-';
+            c = in.next();
         }
+        // Without a digit the "e" is not part of the number, and nothing after it counts.
+        for (; isDigit(c); c = in.next())
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (expNegative)
+            exponent = -exponent;
     }
 
+    if (dropped)
+        buffer[kept++] = '1';
+    // ddd × 10^(order + exponent - number of digits kept).
+    const auto [end, written] =
+        std::to_chars(buffer.data() + kept + 1, buffer.data() + buffer.size(),
+                      order + exponent - static_cast<long long>(kept));
+    buffer[kept] = 'e';
     double value = 0.0;
-    const char* first = s.data() + mantissa;
     const auto [ptr, ec] =
-        fast_float::from_chars(first, s.data() + end, value, fast_float::chars_format::general);
+        fast_float::from_chars(buffer.data(), end, value, fast_float::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        if (!significant)
-            value = 0.0;
-        else
-            value = order - 1 + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (ec != std::errc() || ptr != s.data() + end) {
-        // The text was checked to be of the reader's own form; should it still refuse it,
+        // fast_float 3 gives ±infinity or 0 without an error, later versions report the range
+        // as std::from_chars does.
+        value = order - 1 + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (written != std::errc() || ec != std::errc() || ptr != end) {
+        // The buffer holds a number of the reader's own form; should it still be refused,
         // the text reads as having no number.
         value = 0.0;
     }

@@ -94,6 +94,9 @@ extern const std::array<ElementInfo, kElementCount> kElements;
 
 // The speed box's drop-down list, in its order; the first two begin with a blank.
 constexpr std::array<std::string_view, 7> kSpeedList{" 1", " 5", "10", "20", "50", "80", "100"};
+// The longest text the speed box holds, in UTF-16 code units, as both editions' text fields
+// count: typing stops there, and a paste keeps its first units that fit.
+constexpr int kSpeedTextMax = 32767;
 
 // Position of an element in kElements, or -1 when there is none of that name and index.
 int find(std::string_view name, int index = -1);

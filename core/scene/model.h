@@ -108,7 +108,8 @@ class ComboBox : public Element
 {
 public:
     ComboBox(Form& f, int id) : Element(f, id) {}
-    std::string Text() const { return state().text; }
+    // The text in place, where the model keeps it: a step reads it without a copy.
+    const std::string& Text() const { return state().text; }
     // Typing or picking an entry; the program itself never writes the text.
     void userSetText(const std::string& t);
 };

@@ -592,29 +592,35 @@ BAD_SPEEDS = [
 ]
 
 
+def run_goes_on_as(app, text, next_):
+    """Judges what a slow run does after the speed box was given `text`: it ends, stays in
+    a clamped pause, or goes on stepping."""
+    final = {**scene(**RUNS["three"]["after"]), **controls("enabled", "disabled", IDLE_CHECKS)}
+    what = repr(text) if len(text) < 40 else f"a text of {len(text)} characters"
+    if next_ == "ends":
+        app.save(app.wait_for(f"run ends after {what}", judge(final)), "ended")
+        return
+    typed = app.shot()
+    # Bounds, not speeds: a pause of 24 days cannot end in 3 s, and 162 steps of 100 ms
+    # cannot all be taken in that time either.
+    time.sleep(3)
+    later = app.shot()
+    app.save(later, "later")
+    if not mismatches(scene_state(later), final):
+        raise Failure(f"after {what} the run ended at once")
+    moving = not later.same_region(typed, 16, 56, 825, 377)
+    if next_ == "goes on" and not moving:
+        app.wait_for(f"a step after {what}", lambda s: [] if not s.same_region(
+            typed, 16, 56, 825, 377) else ["scene unchanged"])
+
+
 def case_bad_speeds(server, program, case):
     for name, text, next_ in BAD_SPEEDS:
         app = launch(server, program, f"{case}-{name.replace(' ', '-')}")
         try:
             start_slow_run(app)
             set_speed(app, text)
-            final = {**scene(**RUNS["three"]["after"]),
-                     **controls("enabled", "disabled", IDLE_CHECKS)}
-            if next_ == "ends":
-                app.save(app.wait_for(f"run ends after {text!r}", judge(final)), "ended")
-            else:
-                typed = app.shot()
-                # Bounds, not speeds: a pause of 24 days cannot end in 3 s, and 162 steps of
-                # 100 ms cannot all be taken in that time either.
-                time.sleep(3)
-                later = app.shot()
-                app.save(later, "later")
-                if not mismatches(scene_state(later), final):
-                    raise Failure(f"after {text!r} the run ended at once")
-                moving = not later.same_region(typed, 16, 56, 825, 377)
-                if next_ == "goes on" and not moving:
-                    app.wait_for(f"a step after {text!r}", lambda s: [] if not s.same_region(
-                        typed, 16, 56, 825, 377) else ["scene unchanged"])
+            run_goes_on_as(app, text, next_)
             try:
                 took = quit(app)
             except Failure as e:
@@ -622,6 +628,70 @@ def case_bad_speeds(server, program, case):
             log(f"  {name} {text!r}: the run {next_}; quit ended it in {took:.3f} s")
         finally:
             app.close()
+
+
+# Hostile texts pasted into the speed box, what the box then holds (at most 32,767 UTF-16
+# units, a paste keeping its first units that fit), and what a run at "100" does next, as
+# for BAD_SPEEDS. Texts with a lone surrogate cannot go through an X clipboard, which
+# carries UTF-8: only the page takes those from here (the desktop's widget test types them).
+SPEED_TEXT_MAX = 32767
+TEN_MIB = 10 << 20
+HOSTILE_SPEEDS = [
+    ("ten MiB of digits", "7" * TEN_MIB, "7" * SPEED_TEXT_MAX, "stays"),
+    ("ten, then ten MiB of letters", "10" + "x" * TEN_MIB, "10" + "x" * (SPEED_TEXT_MAX - 2),
+     "goes on"),
+    ("a pair cut at the limit", "1" * (SPEED_TEXT_MAX - 1) + "\U0001F600",
+     "1" * (SPEED_TEXT_MAX - 1) + "\ud83d", "stays"),
+    ("NUL after ten", "10\x005", "10\x005", "goes on"),
+    ("NUL before ten", "\x0010", "\x0010", "ends"),
+    ("right-to-left mark before ten", "\u200f10", "\u200f10", "ends"),
+    ("right-to-left override after ten", "10\u202e", "10\u202e", "goes on"),
+    # Not first: an X clipboard's conversion drops a byte order mark there.
+    ("byte order mark after ten", "10\ufeff", "10\ufeff", "goes on"),
+    ("zero-width space inside ten", "1\u200b0", "1\u200b0", "ends"),
+    ("lone high surrogate before five", "\ud8005", "\ud8005", "ends"),
+    ("lone low surrogate after ten", "10\udc00", "10\udc00", "goes on"),
+]
+
+
+def has_lone_surrogate(text):
+    try:
+        text.encode("utf-8")
+        return False
+    except UnicodeEncodeError:
+        return True
+
+
+def case_hostile_speeds(server, program, case):
+    """Hostile texts pasted into the speed box: the box holds them as pasted, up to its
+    limit; the run reads them as the reader says; "終了" ends the program with such a text
+    in the box, before a run and during one."""
+    pasteable = getattr(launch, "pastes_any_text", False)
+    for name, text, held, next_ in HOSTILE_SPEEDS:
+        if has_lone_surrogate(text) and not pasteable:
+            continue
+        label = f"{case}-{'-'.join(name.replace(',', '').split())}"
+        long_text = len(text) > 1000
+        # A long text before any run, then 終了.
+        for during in ((False, True) if long_text else (True,)):
+            app = launch(server, program, label + ("" if during else "-before"))
+            try:
+                if during:
+                    start_slow_run(app)
+                else:
+                    fresh_scene(app)
+                app.paste_into(*SPEED_FIELD, text, held)
+                if during:
+                    run_goes_on_as(app, held, next_)
+                try:
+                    took = quit(app)
+                except Failure as e:
+                    raise Failure(f"{name}: {e}") from None
+                log(f"  {name}: held as pasted ({len(held)} units); "
+                    + (f"the run {next_}; " if during else "before a run; ")
+                    + f"quit ended it in {took:.3f} s")
+            finally:
+                app.close()
 
 
 def case_typed_speed(server, program, case):
@@ -1008,6 +1078,7 @@ CASES = {
     "close-request-mid-walk": quit_mid_walk("close request"),
     "disabled-clicks": case_disabled_clicks,
     "bad-speed-texts": case_bad_speeds,
+    "hostile-speed-texts": case_hostile_speeds,
     "zoom": case_zoom,
     "typed-speed": case_typed_speed,
     "keys-during-run": case_keys_during_run,

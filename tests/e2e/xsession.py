@@ -353,6 +353,30 @@ class App:
             log(f"  typed {text!r} but the field holds {got!r}; typing it again")
         raise Failure(f"could not type {text!r} into the field")
 
+    def paste_into(self, x, y, text, held):
+        """Puts text on the clipboard and pastes it over all of the field's text (Ctrl+A,
+        Ctrl+V); the field, copied back to the clipboard, must then hold `held`. A lone
+        surrogate, which UTF-8 cannot carry, comes back as "?", as Qt converts it."""
+        # xclip stays behind to serve the selection; it must hold no pipe of ours.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"),
+                       env=self.server.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60, check=True)
+        self.click(x, y)
+        self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+v")
+        want = "".join("?" if 0xD800 <= ord(c) <= 0xDFFF else c for c in held).encode("utf-8")
+        # The paste and the copy are the program's to make; poll until the copy is the text.
+        end = time.monotonic() + DEADLINE
+        while True:
+            self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+c")
+            got = self.server.run("xclip", "-o", "-selection", "clipboard", timeout=60,
+                                  check=False).stdout
+            if got == want:
+                return
+            if time.monotonic() > end:
+                raise Failure(f"pasted {len(text)} characters, the field holds {len(got)} "
+                              f"bytes ending {got[-8:]!r}, not {len(want)} ending {want[-8:]!r}")
+            time.sleep(0.1)
+
     # -- ending
 
     def check_alive(self):

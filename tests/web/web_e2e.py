@@ -129,6 +129,36 @@ class Page(xsession.App):
             raise Failure(f"typed {text!r} but the speed box holds {got!r}")
         self.wait_taken(f"typing {text!r}")
 
+    def paste_into(self, x, y, text, held):
+        """Clicks the field, selects all of it and pastes text in its place; the field must
+        then hold `held`, and the program the same text, a lone surrogate as "?". The
+        paste is the page's own event with the text on it, as a clipboard hands it over:
+        a browser's real clipboard carries no lone surrogate."""
+        self.click(x, y)
+        self.server.do("shortcut", keys=["Control", "a"])
+        self.server.do("eval", js="""((text) => {
+          const data = new DataTransfer();
+          data.setData('text/plain', text);
+          document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+            { clipboardData: data, bubbles: true, cancelable: true }));
+        })(%s)""" % json.dumps(text))
+        # Compared in the page: a lone surrogate would not survive the way back.
+        wrong = self.server.do("eval", js="""((want) => {
+          const v = document.activeElement.value;
+          const units = (t) => Array.from(t, (c) => c.charCodeAt(0).toString(16));
+          return v === want ? null : `${v.length} units ending ${units(v.slice(-4))}, ` +
+            `not ${want.length} ending ${units(want.slice(-4))}`;
+        })(%s)""" % json.dumps(held))
+        if wrong:
+            raise Failure(f"pasted {len(text)} characters, the field holds {wrong}")
+        self.wait_taken(f"pasting {len(text)} characters")
+        texts = [w for w in self.writes() if w.startswith("Combo1.Text=")]
+        # The write log is printed as a C string: it ends at a NUL.
+        program = "".join("?" if 0xD800 <= ord(c) <= 0xDFFF else c for c in held)
+        if not texts or texts[-1] != "Combo1.Text=" + program.split("\0")[0]:
+            raise Failure(f"the program got {texts[-1][:60]!r}... for {len(held)} units"
+                          if texts else "the program got no text")
+
     def wait_taken(self, what):
         """Waits until the program has taken all the input queued so far: it takes input
         only while it waits, so its handlers have then run up to their next wait."""
@@ -187,6 +217,7 @@ def press_quit(page, scale=1.0):
 
 # The shared cases reach the window through these; here they reach the page.
 e2e.launch = launch
+launch.pastes_any_text = True
 e2e.press_quit = press_quit
 
 
@@ -1638,7 +1669,8 @@ def case_hold_and_step(browser, url, case):
 
 SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
-           "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts")}
+           "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts",
+           "hostile-speed-texts")}
 CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "full-screen": case_full_screen, "focus-ring": case_focus_ring,
          "fit-sizes": case_fit_sizes,

@@ -14,6 +14,7 @@ var TentView = (() => {
   let root = null;
   const nodes = []; // per element: what shows it
   const posted = []; // user input not yet handed to the program
+  let delivering = null; // the input being handed to the program, which its writes answer
   let ended = false;
   let shown = false;
   let sceneBox = null;
@@ -85,8 +86,16 @@ var TentView = (() => {
     setTimeout(() => {
       posted.shift();
       if (ended) return;
-      if (event.command) lesson[event.command]();
-      else lesson.input(event.id, event.text ?? '', event.step ?? 0);
+      if (event.command) {
+        lesson[event.command]();
+        return;
+      }
+      delivering = event;
+      try {
+        lesson.input(event.id, event.text ?? '', event.step ?? 0);
+      } finally {
+        delivering = null;
+      }
     }, 0);
   }
 
@@ -240,19 +249,29 @@ var TentView = (() => {
     return n;
   }
 
+  // The text as the program receives it. A lone surrogate (half of a pair, typed or cut
+  // off) becomes "?", as the desktop's conversion of its text to UTF-8 makes it; passed on
+  // as it is, the binding's own conversion would join it with the next unit ("\uD800" and
+  // "5" into U+10035). The field itself keeps it.
+  const forProgram = (text) =>
+    text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '?');
+
   // An editable text field that keeps exactly what is typed, with a button that drops down
   // the list. Up and Down in the field are handed to the program, which steps from the text
-  // by the list's rule and writes the new text back. To a screen reader it is a combo box
-  // whose list, while open, has the entry the text stands for as its active one. The arrow
-  // and the entries leave the focus where it is (a mouse press on them does not take it):
-  // on a tablet, focusing the field would bring the on-screen keyboard up over the lesson.
-  // Only a tap on the field itself is for typing.
+  // by the list's rule; that text, and a picked entry, are the only ones the page writes
+  // into the field. While an input method composes, its keys and text are its own: the
+  // program gets the text when it is committed, as the desktop's line edit gives it. To a
+  // screen reader it is a combo box whose list, while open, has the entry the text stands
+  // for as its active one. The arrow and the entries leave the focus where it is (a mouse
+  // press on them does not take it): on a tablet, focusing the field would bring the
+  // on-screen keyboard up over the lesson. Only a tap on the field itself is for typing.
   function makeCombo(info, s) {
     const n = el('div', { class: 'combo' });
     const listId = `${info.name}-list`;
     const field = el('input', { type: 'text', spellcheck: 'false', autocomplete: 'off',
-                                role: 'combobox', 'aria-autocomplete': 'none',
-                                'aria-expanded': 'false', 'aria-controls': listId });
+                                maxlength: info.maxLength, role: 'combobox',
+                                'aria-autocomplete': 'none', 'aria-expanded': 'false',
+                                'aria-controls': listId });
     tell(field, info.accessible);
     field.value = s.text;
     const drop = el('button', { type: 'button', class: 'drop', tabindex: '-1',
@@ -271,10 +290,15 @@ var TentView = (() => {
         field.setAttribute('aria-activedescendant', options[entry].id);
       else field.removeAttribute('aria-activedescendant');
     };
+    let sent = field.value;
+    const send = () => {
+      sent = field.value;
+      post({ id: info.id, text: forProgram(sent) });
+    };
     const choose = (text) => {
       field.value = text;
       list.hidden = true;
-      post({ id: info.id, text });
+      send();
     };
     // A click, not a press: one tap gives one click, whatever touch and mouse events it
     // makes on the way.
@@ -292,8 +316,32 @@ var TentView = (() => {
       for (const c of [field, drop]) c.setAttribute('aria-expanded', String(!list.hidden));
       highlight();
     }).observe(list, { attributes: true, attributeFilter: ['hidden'] });
-    field.addEventListener('input', () => post({ id: info.id, text: field.value }));
+    // Some engines tell an input method's commit only by compositionend, others by an
+    // input event after it as well.
+    let committed = false;
+    field.addEventListener('input', (e) => {
+      if (!e.isComposing && !(committed && field.value === sent)) send();
+      committed = false;
+    });
+    field.addEventListener('compositionend', () => {
+      committed = true;
+      if (field.value !== sent) send();
+    });
+    // A paste keeps as many of its first UTF-16 units as fit beside what it does not
+    // replace, as the desktop's line edit cuts it (which may split a pair: the half kept
+    // reaches the program as "?"). The browser's own limit would cut elsewhere.
+    field.addEventListener('paste', (e) => {
+      const text = e.clipboardData && e.clipboardData.getData('text/plain');
+      if (text == null) return;
+      e.preventDefault();
+      const kept = field.value.length - (field.selectionEnd - field.selectionStart);
+      const cut = text.slice(0, Math.max(0, info.maxLength - kept));
+      if (!cut || document.execCommand('insertText', false, cut)) return;
+      field.setRangeText(cut, field.selectionStart, field.selectionEnd, 'end');
+      field.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: cut }));
+    });
     field.addEventListener('keydown', (e) => {
+      if (e.isComposing || e.keyCode === 229) return;
       if (e.key === 'ArrowDown' && e.altKey) {
         list.hidden = !list.hidden;
       } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
@@ -325,6 +373,11 @@ var TentView = (() => {
     n.follow_ = (state) => {
       entry = state.entry;
       highlight();
+    };
+    // A text the program wrote: the step of Up or Down now being handed over. Typing is
+    // the field's own and is never written back, and a text still on its way is newer.
+    n.programText_ = (text) => {
+      if (!posted.some((q) => q.id === info.id)) field.value = sent = text;
     };
     return n;
   }
@@ -377,10 +430,7 @@ var TentView = (() => {
       n.control_.checked = s.value !== 0;
       break;
     case 'Text':
-      // A step of Up or Down, written by the program. Typing is the field's own: it is
-      // already shown, and a text still on its way is newer than the model's.
-      if (n.control_.value !== s.text && !posted.some((q) => q.id === id))
-        n.control_.value = s.text;
+      if (delivering && delivering.id === id && delivering.step) n.programText_(s.text);
       n.follow_(s);
       break;
     default:

@@ -47,6 +47,23 @@ def script(body):
     return f"<script>\n{body}\n</script>"
 
 
+def digest(element):
+    """The CSP hash source of an inline <script> or <style>: the SHA-256 of its text."""
+    text = element[element.index(">") + 1:element.rindex("</")]
+    return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode()
+
+
+def one_file_policy(scripts, style):
+    """The strictest policy the one file can declare in a <meta> tag: nothing to load but its
+    own inline scripts and style, each named by its hash, and the pictures, icon and font it
+    carries as blob: and data: addresses."""
+    return ('<meta http-equiv="Content-Security-Policy" content="'
+            "default-src 'none'; "
+            f"script-src {' '.join(digest(s) for s in scripts)} 'wasm-unsafe-eval'; "
+            f"style-src {digest(style)}; img-src data: blob:; font-src data:; "
+            "base-uri 'none'; form-action 'none'\">")
+
+
 def font_face(src):
     # The lesson's face, or IPAPGothic, named exactly as installed: a browser asked for
     # them by family may draw a stand-in that it takes for the same (chromium takes Noto
@@ -59,9 +76,10 @@ def font_face(src):
             f'src: url("{src}") format("woff2"); font-display: block; }}')
 
 
-def page(template, style, icon, face, credit, scripts, app=""):
-    return (template.replace("@@ICON@@", icon).replace("@@APP@@", app)
-            .replace("@@FONT_FACE@@", face).replace("@@STYLE@@", style)
+def page(template, policy, styles, icon, credit, scripts, app=""):
+    return (template.replace("@@POLICY@@\n", policy + "\n" if policy else "")
+            .replace("@@ICON@@", icon).replace("@@APP@@", app)
+            .replace("@@STYLE@@", styles)
             .replace("@@CREDIT@@", credit).replace("@@SCRIPTS@@", "\n".join(scripts)))
 
 
@@ -161,10 +179,11 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
     credit = html.escape(CREDIT).replace("@@HELP@@", HELP_LINK)
-    one = page(template, style, f"data:image/svg+xml;base64,{icon_data}",
-               font_face(f"data:font/woff2;base64,{woff2}"), credit,
-               [script(view), script(about), script(inline_pictures), script(inline_module),
-                script(program)])
+    scripts = [script(view), script(about), script(inline_pictures), script(inline_module),
+               script(program)]
+    styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
+    one = page(template, one_file_policy(scripts, styles), styles,
+               f"data:image/svg+xml;base64,{icon_data}", credit, scripts)
     one = one.replace("</html>", licence_comment + "</html>")
     with open(out_html, "w", encoding="utf-8") as f:
         f.write(one)
@@ -184,7 +203,10 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
             f.write(body)
     with open(os.path.join(out_dir, "pictures.js"), "w", encoding="utf-8") as f:
         f.write("const TentPictures = { url: (name) => `pictures/${name}` };\n")
-    folder = page(template, style, f"pictures/{icon}", font_face("fonts/tent-lesson-gothic.woff2"),
+    # The styles in a file of their own, so that a server's policy may allow no inline style.
+    with open(os.path.join(out_dir, "style.css"), "w", encoding="utf-8") as f:
+        f.write(font_face("fonts/tent-lesson-gothic.woff2") + "\n" + style)
+    folder = page(template, "", '<link rel="stylesheet" href="style.css">', f"pictures/{icon}",
                   credit,
                   ['<script src="view.js"></script>', '<script src="about.js"></script>',
                    '<script src="pictures.js"></script>', '<script src="offline.js"></script>',
