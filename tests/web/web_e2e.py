@@ -6,6 +6,9 @@ into as a teacher would, judged by pixel probes of page screenshots.
 
     web_e2e.py PAGE CASE
 
+PAGE is the one file (tent-lesson.html), or the folder edition (tent-lesson/), which is then
+served from the loopback address under a strict Content-Security-Policy.
+
 The desktop's cases, probe tables and judges (tests/e2e/lesson_e2e.py) are used as they
 stand: at zoom 1 the page shows the lesson at the window's 858 × 441 pixels, so a page
 screenshot is probed where a window screenshot is. Here a page in a browser stands in for
@@ -203,6 +206,7 @@ class Page(xsession.App):
 
 def launch(browser, url, case):
     page = Page(browser, url, case)
+    page.check_alive()
     title = browser.xdotool("getwindowname")
     if title != TITLE:
         raise Failure(f"page title is {title!r}, not {TITLE!r}")
@@ -873,6 +877,25 @@ def case_one_file(browser, url, case):
         outside = [u for u in loaded if not u.startswith(("data:", "blob:"))]
         if outside:
             raise Failure(f"the page loaded {outside}")
+        # It declares a policy of its own that allows its inline scripts and style by their
+        # hashes alone, and it met no refusal of it (reports kept from the start, where the
+        # engine keeps them).
+        policy = page.server.do("eval", js="document.querySelector("
+                                           "'meta[http-equiv=Content-Security-Policy]')?.content")
+        loose = [w for w in ("'unsafe-inline'", "'unsafe-eval'", "*") if w in (policy or "")]
+        if not policy or loose or "default-src 'none'" not in policy:
+            raise Failure(f"the one file's policy is {policy!r}")
+        refused = page.server.do("eval", js="""new Promise((resolve) => {
+          if (!window.ReportingObserver) return resolve([]);
+          const seen = [];
+          const o = new ReportingObserver((reports) => seen.push(...reports),
+                                          { types: ['csp-violation'], buffered: true });
+          o.observe();
+          setTimeout(() => resolve([...seen, ...o.takeRecords()].map(
+            (r) => `${r.body.effectiveDirective} ${r.body.blockedURL}`)), 200);
+        })""")
+        if refused:
+            raise Failure(f"the one file's own policy refused {refused}")
         e2e.quit(page)
         page.save(page.shot(), "ended")
         # A reload starts the lesson anew, on its title screen.
@@ -1039,25 +1062,88 @@ def case_fonts(browser, url, case):
         page.close()
 
 
-def case_folder(browser, url, case):
+# What a strict school web server may send: nothing inline, no eval, every file from the
+# page's own origin (pictures and fonts also as data: and blob: addresses).
+STRICT_POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+                 "img-src 'self' data: blob:; font-src 'self' data:")
+
+# Served under a policy as the first script of the page's head: every violation the page
+# meets becomes an error of the page, which fails the case.
+WATCH = """document.addEventListener('securitypolicyviolation', (e) => {
+  const what = `Content-Security-Policy: ${e.effectiveDirective} refused ` +
+               `${e.blockedURI || 'an inline text'} (${e.sourceFile}:${e.lineNumber})`;
+  setTimeout(() => { throw new Error(what); });
+});
+"""
+# Loaded at the end as a file of the page's own origin: whether eval runs there.
+PROBE = """try { new Function('return 1'); window.tentEvaluated = true; }
+catch (e) { window.tentEvaluated = false; }
+"""
+
+
+class Served:
+    """The folder edition from a web server of the test's own on the loopback address, with
+    `policy` as its Content-Security-Policy header where one is given."""
+
+    def __init__(self, folder, policy=None):
+        import functools
+        import http.server
+        import threading
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def end_headers(self):
+                if policy:
+                    self.send_header("Content-Security-Policy", policy)
+                super().end_headers()
+
+            def do_GET(self):
+                path = self.path.split("?")[0]
+                if policy and path in ("/", "/index.html", "/csp-watch.js", "/csp-probe.js"):
+                    if path.startswith("/csp-"):
+                        body, kind = WATCH if "watch" in path else PROBE, "text/javascript"
+                    else:
+                        with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+                            body = f.read().replace(
+                                "<head>", '<head>\n<script src="csp-watch.js"></script>', 1)
+                        kind = "text/html; charset=utf-8"
+                    data = body.encode("utf-8")
+                    self.send_response(200)
+                    self.send_header("Content-Type", kind)
+                    self.send_header("Content-Length", str(len(data)))
+                    self.end_headers()
+                    self.wfile.write(data)
+                    return
+                super().do_GET()
+
+        self.server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html?writes"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def folder_of(url):
+    return os.path.join(os.path.dirname(url.split("://", 1)[1].split("?")[0]), "tent-lesson")
+
+
+def case_folder(browser, url, case, policy=None):
     """The folder edition, from a web server of the test's own on the loopback address:
-    the same lesson, its program, pictures and font loaded as files of the folder."""
-    import functools
-    import http.server
-    import threading
-    folder = os.path.join(os.path.dirname(url.split("://", 1)[1].split("?")[0]), "tent-lesson")
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-    handler.log_message = lambda *args: None
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    the same lesson, its program, pictures, styles and font loaded as files of the folder;
+    under a strict policy too, which then refuses an inline style and eval."""
+    served = Served(folder_of(url), policy)
     try:
-        site = f"http://127.0.0.1:{server.server_address[1]}/index.html?writes"
-        page = launch(browser, site, case)
+        page = launch(browser, served.url, case)
         try:
             page.save(fresh_scene(page), "served")
             loaded = page.server.do("eval", js="performance.getEntriesByType('resource')"
                                                ".map(e => e.name.split('/').pop())")
-            for wanted in ("tent-lesson.wasm", "child-00.svg", "title.svg"):
+            for wanted in ("tent-lesson.wasm", "child-00.svg", "title.svg", "style.css"):
                 if wanted not in loaded:
                     raise Failure(f"{wanted} was not loaded from the folder: {loaded}")
             # The font is fetched only where IPAPGothic is not installed; it is there.
@@ -1065,11 +1151,38 @@ def case_folder(browser, url, case):
                 if not page.server.do("eval", js=f"fetch('{path}').then((r) => r.ok)"):
                     raise Failure(f"the folder has no {path}")
             e2e.quit(page)
+            if policy:
+                refused_under(page)
         finally:
             page.close()
     finally:
-        server.shutdown()
-        server.server_close()
+        served.close()
+
+
+def refused_under(page):
+    """The policy is in force and watched: eval and an inline style are refused, and each
+    refusal is reported as an error of the page."""
+    got = page.server.do("eval", js="""new Promise((resolve) => {
+      const style = document.createElement('style');
+      style.textContent = '#credit { color: rgb(255, 0, 0) }';
+      document.head.append(style);
+      const probe = document.createElement('script');
+      probe.src = 'csp-probe.js';
+      probe.onload = () => resolve(
+        [window.tentEvaluated, getComputedStyle(document.getElementById('credit')).color]);
+      document.head.append(probe);
+    })""")
+    if got[0] or got[1] == "rgb(255, 0, 0)":
+        raise Failure(f"the policy let eval run or an inline style apply: {got}")
+    end = time.monotonic() + DEADLINE
+    while True:
+        errors = page.server.do("errors")
+        if len([e for e in errors if "Content-Security-Policy" in e]) >= 2:
+            break
+        if time.monotonic() > end:
+            raise Failure(f"the refusals were not reported: {errors}")
+        time.sleep(0.05)
+    log("  under the policy: eval and an inline style refused, and reported")
 
 
 HELP_WANTED = ("3x + 6 = 5x − 2", "x = 4", "Ctrl+0", "F11", "F8", "F9", "Tab", "バージョン",
@@ -1680,7 +1793,8 @@ CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "accessibility": case_accessibility, "axe": case_axe,
          **{f"device-{name}": case_device for name in DEVICES},
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
-         "hold-and-step": case_hold_and_step}
+         "hold-and-step": case_hold_and_step,
+         "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY)}
 
 
 def main():
@@ -1689,7 +1803,10 @@ def main():
         return 2
     page, case = sys.argv[1], sys.argv[2]
     # "?writes": the page logs every element write to the console, for the cases to read.
-    url = (page if "://" in page else "file://" + os.path.abspath(page)) + "?writes"
+    # The folder edition is served under the strict policy, the one file opened as a file.
+    served = Served(page, STRICT_POLICY) if os.path.isdir(page) else None
+    url = served.url if served else (
+        (page if "://" in page else "file://" + os.path.abspath(page)) + "?writes")
     started = time.monotonic()
     browser = Browser(fontconfig_env(case.removeprefix("fonts-")) if case.startswith("fonts-")
                       else None)
@@ -1700,6 +1817,8 @@ def main():
         return 1
     finally:
         browser.close()
+        if served:
+            served.close()
     log(f"PASS {case} ({time.monotonic() - started:.1f} s)")
     return 0
 
