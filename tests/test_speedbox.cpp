@@ -8,13 +8,17 @@
 #include "desktop/formview.h"
 #include "desktop/speedbox.h"
 #include "lesson/lesson.h"
+#include "scene/description.h"
 #include "support.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <climits>
 
 using namespace scene;
 
@@ -130,6 +134,84 @@ private slots:
 
         QCOMPARE(p.box()->currentText(), text);
         QCOMPARE(QString::fromStdString(p.form.Combo1.Text()), text);
+        QCOMPARE(animation::speedBoxDelay(p.form.Combo1.Text()), ms);
+    }
+
+    // Hostile texts pasted with Ctrl+V over the box's selection, or typed at its end: the
+    // box holds them as pasted up to 32,767 UTF-16 units (a paste keeps its first units
+    // that fit, even half of a pair), and the program reads them where the model keeps
+    // them; a lone surrogate reaches it as "?", as the page hands it over too.
+    void hostileTextsAreHeldAsPastedUpToTheLimit_data()
+    {
+        QTest::addColumn<QString>("before"); // the box's text, selected whole when "10"
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<int>("ms");
+        constexpr int tenMiB = 10 << 20;
+        const int max = kSpeedTextMax;
+        const QString ones(max - 1, '1');
+        const auto row = [](const char* name, const QString& before, const QString& pasted,
+                            const QString& typed, const QString& held, const QByteArray& program,
+                            int ms) {
+            QTest::newRow(name) << before << pasted << typed << held << program << ms;
+        };
+        row("ten MiB of digits", "10", QString(tenMiB, '7'), "", QString(max, '7'),
+            QByteArray(max, '7'), INT_MAX);
+        row("ten, then ten MiB of letters", "10", "10" + QString(tenMiB, 'x'), "",
+            "10" + QString(max - 2, 'x'), "10" + QByteArray(max - 2, 'x'), 100);
+        row("a pair cut at the limit", ones, QString::fromUtf8("\U0001F600x"), "",
+            ones + QChar(0xD83D), ones.toUtf8() + "?", INT_MAX);
+        row("typing stops at the limit", QString(max, '2'), "", "5", QString(max, '2'),
+            QByteArray(max, '2'), INT_MAX);
+        row("NUL after ten", "10", QStringLiteral("10") + QChar(0) + "5", "",
+            QStringLiteral("10") + QChar(0) + "5",
+            QByteArray("10\0"
+                       "5",
+                       4),
+            100);
+        row("lone high surrogate before five", "10", QChar(0xD800) + QStringLiteral("5"), "",
+            QChar(0xD800) + QStringLiteral("5"), "?5", 0);
+        row("lone low surrogate after ten", "10", QStringLiteral("10") + QChar(0xDC00), "",
+            QStringLiteral("10") + QChar(0xDC00), "10?", 100);
+        row("right-to-left mark before ten", "10", QString::fromUtf8("\u200F10"), "",
+            QString::fromUtf8("\u200F10"), "\u200F10", 0);
+        row("right-to-left override after ten", "10", QString::fromUtf8("10\u202E"), "",
+            QString::fromUtf8("10\u202E"), "10\u202E", 100);
+        // Made from its unit: a conversion from UTF-8 would drop a byte order mark first.
+        row("byte order mark before ten", "10", QChar(0xFEFF) + QStringLiteral("10"), "",
+            QChar(0xFEFF) + QStringLiteral("10"), "\uFEFF10", 0);
+    }
+    void hostileTextsAreHeldAsPastedUpToTheLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, typed);
+        QFETCH(QString, held);
+        QFETCH(QByteArray, program);
+        QFETCH(int, ms);
+
+        Program p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.view));
+        QLineEdit* field = p.box()->lineEdit();
+        p.box()->setFocus();
+        p.box()->setEditText(before);
+        if (before == "10")
+            field->selectAll();
+        else
+            field->end(false);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (!typed.isEmpty())
+            QTest::keyClicks(field, typed);
+        QApplication::processEvents();
+
+        QCOMPARE(p.box()->currentText().size(), held.size());
+        QVERIFY(p.box()->currentText() == held);
+        QVERIFY(QByteArray::fromStdString(p.form.Combo1.Text()) == program);
         QCOMPARE(animation::speedBoxDelay(p.form.Combo1.Text()), ms);
     }
 

@@ -381,6 +381,94 @@ def case_typed_speeds(browser, url, case):
         page.close()
 
 
+def field_is(page, want):
+    """Whether the speed box holds exactly `want`, compared in the page, unit by unit."""
+    return page.server.do("eval", js="document.querySelector('.combo input').value === %s"
+                          % json.dumps(want))
+
+
+def case_speed_box_input(browser, url, case):
+    """What reaches the speed box stays as it came, and only the program's own texts are
+    written into it: text inserted unit by unit, as an input method commits it, a lone
+    surrogate included; nothing of an input method's composition (its text, Up, Down and
+    Enter) reaches the program before the commit; typing stops at the box's limit."""
+    page = launch(browser, url, case)
+    try:
+        fresh_scene(page)
+        x, y = e2e.SPEED_FIELD
+
+        def texts():
+            return [w for w in page.writes() if w.startswith("Combo1.Text=")]
+
+        def insert(*parts):
+            page.server.do("eval", js="(%s).forEach((t) => document.execCommand("
+                                      "'insertText', false, t))" % json.dumps(list(parts)))
+            page.wait_taken(f"inserting {parts!r}")
+
+        # A lone surrogate, then a 5: the field keeps both as they came, the program gets
+        # "?5", and nothing is written back.
+        page.click(x, y)
+        page.server.do("shortcut", keys=["Control", "a"])
+        insert("\ud800", "5")
+        if not field_is(page, "\ud8005") or texts()[-1] != "Combo1.Text=?5":
+            units = page.server.do("eval", js="Array.from(document.querySelector("
+                                              "'.combo input').value, (c) => c.charCodeAt(0))")
+            raise Failure(f"a lone surrogate and 5 became {units} in the field, "
+                          f"{texts()[-1]!r} in the program")
+
+        # A composition from "1": its text, Up, Down and Enter are the input method's.
+        page.type_into(x, y, "1")
+        count = len(texts())
+        composed = page.server.do("eval", js="""(() => {
+          const f = document.querySelector('.combo input');
+          const key = (key, extra = {}) => {
+            const e = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true,
+                                                     ...extra });
+            if (extra.keyCode) Object.defineProperty(e, 'keyCode', { get: () => extra.keyCode });
+            f.dispatchEvent(e);
+            return e.defaultPrevented;
+          };
+          f.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+          f.setRangeText('０', f.value.length, f.value.length, 'end');
+          f.dispatchEvent(new InputEvent('input', { isComposing: true, data: '０',
+                                                    inputType: 'insertCompositionText' }));
+          const taken = [key('ArrowDown', { isComposing: true }),
+                         key('ArrowUp', { keyCode: 229 }),
+                         key('Enter', { isComposing: true })];
+          return [TentView.pending(), taken, f.value];
+        })()""")
+        if composed != [0, [False, False, False], "1０"]:
+            raise Failure(f"during a composition: [input queued, keys taken, field] = {composed}")
+        if len(texts()) != count:
+            raise Failure(f"the composition reached the program: {texts()[count:]}")
+        # The commit, told by compositionend and then an input event, reaches it once.
+        page.server.do("eval", js="""(() => {
+          const f = document.querySelector('.combo input');
+          f.dispatchEvent(new CompositionEvent('compositionend', { data: '０' }));
+          f.dispatchEvent(new InputEvent('input', { data: '０', inputType: 'insertText' }));
+        })()""")
+        page.wait_taken("the commit")
+        if texts()[count:] != ["Combo1.Text=1０"]:
+            raise Failure(f"the commit wrote {texts()[count:]}")
+        # Down then steps from "1０", which reads as 10, and the program writes "20" back.
+        page.server.do("press", key="ArrowDown")
+        page.wait_taken("Down")
+        if not field_is(page, "20"):
+            raise Failure("Down after the commit did not give 20")
+
+        # A full box takes no more typing.
+        full = "9" * e2e.SPEED_TEXT_MAX
+        page.paste_into(x, y, full, full)
+        page.server.do("press", key="End")
+        page.server.do("type", text="5")
+        page.wait_taken("typing into a full box")
+        if not field_is(page, full) or texts()[-1] != "Combo1.Text=" + full:
+            raise Failure("a full box took a typed 5")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
 FIT_JS = """(() => {
   const box = (n) => { const r = n.getBoundingClientRect();
                        return [r.left, r.top, r.right, r.bottom]; };
@@ -1785,6 +1873,7 @@ SHARED = {name: e2e.CASES[name] for name in
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts",
            "hostile-speed-texts")}
 CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
+         "speed-box-input": case_speed_box_input,
          "full-screen": case_full_screen, "focus-ring": case_focus_ring,
          "fit-sizes": case_fit_sizes,
          "one-file": case_one_file, "no-blank": case_no_blank,
