@@ -25,7 +25,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // these, reads as DEL, which no number has, and so does the end of the text. Only exact,
 // well-formed byte sequences are matched, so overlong or broken UTF-8 never passes for a
 // digit. Nothing is copied: a step reads the speed box's text where the model keeps it,
-// and reading stops with the number, so a long text costs no more than a short one.
+// and reading stops where the number ends, so whatever follows the number costs nothing.
 class NumberCharacters
 {
 public:
@@ -95,7 +95,7 @@ double numericValue(std::string_view text)
         negative = c == '-';
         c = in.next();
     }
-    std::array<char, kKeptDigits + 32> buffer{};
+    std::array<char, kKeptDigits + 32> buffer; // only what is written is read
     std::size_t kept = 0;
     bool dropped = false;
     bool point = false;

@@ -329,14 +329,16 @@ var TentView = (() => {
     });
     // A paste keeps as many of its first UTF-16 units as fit beside what it does not
     // replace, as the desktop's line edit cuts it (which may split a pair: the half kept
-    // reaches the program as "?"). The browser's own limit would cut elsewhere.
+    // reaches the program as "?"), and one with no text still replaces the selection. The
+    // browser's own limit would cut elsewhere.
     field.addEventListener('paste', (e) => {
-      const text = e.clipboardData && e.clipboardData.getData('text/plain');
-      if (text == null) return;
+      if (!e.clipboardData) return;
       e.preventDefault();
+      const text = e.clipboardData.getData('text/plain');
       const kept = field.value.length - (field.selectionEnd - field.selectionStart);
       const cut = text.slice(0, Math.max(0, info.maxLength - kept));
-      if (!cut || document.execCommand('insertText', false, cut)) return;
+      if (!cut && field.selectionStart === field.selectionEnd) return;
+      if (document.execCommand('insertText', false, cut)) return;
       field.setRangeText(cut, field.selectionStart, field.selectionEnd, 'end');
       field.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: cut }));
     });
