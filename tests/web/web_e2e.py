@@ -206,11 +206,18 @@ class Page(xsession.App):
 
 def launch(browser, url, case):
     page = Page(browser, url, case)
-    page.check_alive()
-    title = browser.xdotool("getwindowname")
-    if title != TITLE:
-        raise Failure(f"page title is {title!r}, not {TITLE!r}")
-    return page
+    # The program names the page and then shows the lesson once it runs; the folder's
+    # program comes in a file of its own, which a loaded machine may be slow to fetch.
+    end = time.monotonic() + DEADLINE
+    while True:
+        page.check_alive()
+        title = browser.xdotool("getwindowname")
+        if title == TITLE and browser.do("eval", js="document.getElementById('lesson')"
+                                                    "?.style.visibility === ''"):
+            return page
+        if time.monotonic() > end:
+            raise Failure(f"page title is {title!r}, not {TITLE!r}")
+        time.sleep(0.05)
 
 
 def press_quit(page, scale=1.0):
@@ -1173,6 +1180,8 @@ class Served:
     """The folder edition from a web server of the test's own on the loopback address, with
     `policy` as its Content-Security-Policy header where one is given."""
 
+    folders = {}  # the folder each address serves
+
     def __init__(self, folder, policy=None):
         import functools
         import http.server
@@ -1210,6 +1219,7 @@ class Served:
             ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html?writes"
+        Served.folders[self.url] = folder
 
     def close(self):
         self.server.shutdown()
@@ -1217,6 +1227,9 @@ class Served:
 
 
 def folder_of(url):
+    """The folder edition built beside the page at `url`, or the one it is served from."""
+    if url in Served.folders:
+        return Served.folders[url]
     return os.path.join(os.path.dirname(url.split("://", 1)[1].split("?")[0]), "tent-lesson")
 
 
@@ -1299,8 +1312,7 @@ def wait_eval(page, what, js, deadline=DEADLINE):
 def ipa_licence(url):
     """The IPA Font License as the build cut it from the font package's copyright file
     for the folder's fonts/LICENCE.txt, after the lines that say what the subset is."""
-    folder = os.path.join(os.path.dirname(url.split("://", 1)[1].split("?")[0]), "tent-lesson")
-    with open(os.path.join(folder, "fonts", "LICENCE.txt"), encoding="utf-8") as f:
+    with open(os.path.join(folder_of(url), "fonts", "LICENCE.txt"), encoding="utf-8") as f:
         return f.read().split("under this licence:", 1)[1]
 
 
