@@ -139,11 +139,13 @@ class Page(xsession.App):
         a browser's real clipboard carries no lone surrogate."""
         self.click(x, y)
         self.server.do("shortcut", keys=["Control", "a"])
+        # Firefox keeps a script's data off a paste event it makes; so the event is given it.
         self.server.do("eval", js="""((text) => {
           const data = new DataTransfer();
           data.setData('text/plain', text);
-          document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-            { clipboardData: data, bubbles: true, cancelable: true }));
+          const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+          Object.defineProperty(paste, 'clipboardData', { value: data });
+          document.activeElement.dispatchEvent(paste);
         })(%s)""" % json.dumps(text))
         # Compared in the page: a lone surrogate would not survive the way back.
         wrong = self.server.do("eval", js="""((want) => {
