@@ -20,6 +20,7 @@ Each round, in each edition, once with the speed "10" typed and once with "10" f
 The desktop runs under an Xvfb of its own (tests/e2e), the page in headless chromium
 (tests/web, after `npm ci` there). ROUNDS is 3 unless given; the medians are printed."""
 
+import contextlib
 import os
 import statistics
 import sys
@@ -60,9 +61,7 @@ def watch_long_tasks(app):
 
 
 def longest_task(app):
-    if isinstance(app, web_e2e.Page):
-        return app.server.do("eval", js="window.tentLongest") / 1000
-    return None
+    return app.server.do("eval", js="window.tentLongest") / 1000
 
 
 def quit(app):
@@ -71,38 +70,39 @@ def quit(app):
     return app.quit(lambda: desktop_press_quit(app))
 
 
-def one_round(launch, long_text, figures):
-    """The figures of one round of one edition and text, added to `figures`."""
-    app = launch("bench-before")
+@contextlib.contextmanager
+def fresh(launch, case):
+    """The edition launched and its scene started, closed afterwards."""
+    app = launch(case)
     try:
         e2e.fresh_scene(app)
-        figures.setdefault("paste", []).append(put(app, long_text))
-        figures.setdefault("quit before a run", []).append(quit(app))
+        yield app
     finally:
         app.close()
-    app = launch("bench-run")
-    try:
-        e2e.fresh_scene(app)
+
+
+def one_round(launch, long_text, figures):
+    """The figures of one round of one edition and text, added to `figures`."""
+    def add(name, value):
+        figures.setdefault(name, []).append(value)
+
+    with fresh(launch, "bench-before") as app:
+        add("paste", put(app, long_text))
+        add("quit before a run", quit(app))
+    with fresh(launch, "bench-run") as app:
         put(app, long_text)
         watch_long_tasks(app)
         started = time.monotonic()
         e2e.press(app, "three")
         app.wait_for("the run's end", e2e.judge(FINAL), deadline=120)
-        figures.setdefault("run", []).append(time.monotonic() - started)
-        longest = longest_task(app)
-        if longest is not None:
-            figures.setdefault("longest task", []).append(longest)
-    finally:
-        app.close()
-    app = launch("bench-quit")
-    try:
-        e2e.fresh_scene(app)
+        add("run", time.monotonic() - started)
+        if isinstance(app, web_e2e.Page):
+            add("longest task", longest_task(app))
+    with fresh(launch, "bench-quit") as app:
         put(app, long_text)
         e2e.press(app, "three")
         time.sleep(1)
-        figures.setdefault("quit during a run", []).append(quit(app))
-    finally:
-        app.close()
+        add("quit during a run", quit(app))
 
 
 def main():

@@ -157,6 +157,20 @@ def _libx11():
     return x
 
 
+def clipboard_owner(display):
+    """The window that holds the CLIPBOARD selection, 0 for none."""
+    x = _libx11()
+    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XGetSelectionOwner.restype = ctypes.c_ulong
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise Failure(f"cannot open display {display}")
+    try:
+        return x.XGetSelectionOwner(dpy, x.XInternAtom(dpy, b"CLIPBOARD", 0))
+    finally:
+        x.XCloseDisplay(dpy)
+
+
 def send_wm_delete(display, window):
     """Asks the window to close the way a window manager's close button does: a
     WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. Returns the time it was flushed."""
@@ -361,21 +375,25 @@ class App:
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"),
                        env=self.server.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60, check=True)
+        pasted_from = clipboard_owner(self.server.display)
         self.click(x, y)
-        self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+v")
-        want = "".join("?" if 0xD800 <= ord(c) <= 0xDFFF else c for c in held).encode("utf-8")
-        # The paste and the copy are the program's to make; poll until the copy is the text.
+        # The program takes the paste, then copies the field: the clipboard is its own once
+        # the paste is over, and only then is it read, so that no second reader asks xclip
+        # for a long text while the program is still taking it.
+        self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+v", "ctrl+a",
+                            "ctrl+c")
         end = time.monotonic() + DEADLINE
-        while True:
-            self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+c")
-            got = self.server.run("xclip", "-o", "-selection", "clipboard", timeout=60,
-                                  check=False).stdout
-            if got == want:
-                return
+        while clipboard_owner(self.server.display) == pasted_from:
+            self.check_alive()
             if time.monotonic() > end:
-                raise Failure(f"pasted {len(text)} characters, the field holds {len(got)} "
-                              f"bytes ending {got[-8:]!r}, not {len(want)} ending {want[-8:]!r}")
-            time.sleep(0.1)
+                raise Failure(f"the program did not take a paste of {len(text)} characters")
+            time.sleep(0.05)
+        got = self.server.run("xclip", "-o", "-selection", "clipboard", timeout=DEADLINE,
+                              check=False).stdout
+        want = "".join("?" if 0xD800 <= ord(c) <= 0xDFFF else c for c in held).encode("utf-8")
+        if got != want:
+            raise Failure(f"pasted {len(text)} characters, the field holds {len(got)} "
+                          f"bytes ending {got[-8:]!r}, not {len(want)} ending {want[-8:]!r}")
 
     # -- ending
 
