@@ -26,6 +26,8 @@ import statistics
 import sys
 import time
 
+# The test modules it imports leave no compiled copies in the source tree.
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
