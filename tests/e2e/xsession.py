@@ -371,11 +371,17 @@ class App:
         """Puts text on the clipboard and pastes it over all of the field's text (Ctrl+A,
         Ctrl+V); the field, copied back to the clipboard, must then hold `held`. A lone
         surrogate, which UTF-8 cannot carry, comes back as "?", as Qt converts it."""
-        # xclip stays behind to serve the selection; it must hold no pipe of ours.
+        # xclip stays behind to serve the selection; it must hold no pipe of ours. What
+        # stays behind takes the selection after the command has returned.
+        before = clipboard_owner(self.server.display)
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"),
                        env=self.server.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60, check=True)
-        pasted_from = clipboard_owner(self.server.display)
+        end = time.monotonic() + DEADLINE
+        while (pasted_from := clipboard_owner(self.server.display)) in (before, 0):
+            if time.monotonic() > end:
+                raise Failure("xclip did not take the clipboard")
+            time.sleep(0.02)
         self.click(x, y)
         # The program takes the paste, then copies the field: the clipboard is its own once
         # the paste is over, and only then is it read, so that no second reader asks xclip
