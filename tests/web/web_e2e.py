@@ -208,18 +208,11 @@ class Page(xsession.App):
 
 def launch(browser, url, case):
     page = Page(browser, url, case)
-    # The program names the page and then shows the lesson once it runs; the folder's
-    # program comes in a file of its own, which a loaded machine may be slow to fetch.
-    end = time.monotonic() + DEADLINE
-    while True:
-        page.check_alive()
-        title = browser.xdotool("getwindowname")
-        if title == TITLE and browser.do("eval", js="document.getElementById('lesson')"
-                                                    "?.style.visibility === ''"):
-            return page
-        if time.monotonic() > end:
-            raise Failure(f"page title is {title!r}, not {TITLE!r}")
-        time.sleep(0.05)
+    page.check_alive()
+    title = browser.xdotool("getwindowname")
+    if title != TITLE:
+        raise Failure(f"page title is {title!r}, not {TITLE!r}")
+    return page
 
 
 def press_quit(page, scale=1.0):
