@@ -20,8 +20,11 @@
 #     figures of this build's tent-lesson over that one's, ROUNDS rounds of the two in turn.
 #   - The zoom steps: ZOOM_LAUNCHES (7) fresh launches, each pressing Ctrl+= six times on the
 #     title screen (125 % … 300 %) and then Ctrl+0, timed from the key to the whole window
-#     drawn at its new size and to the last drawing (damage-watch.py keys); VmRSS after
-#     Ctrl+0 against the same process fresh, one second after its first paint.
+#     drawn at its new size and to the last drawing (damage-watch.py keys), each followed
+#     by a launch of the zoom floor (tent-bench-zoom-floor, a window that only resizes
+#     through the same sizes and fills one colour) pressed the same way, and every step
+#     given over the floor's, launch by launch; VmRSS after Ctrl+0 against the same
+#     process fresh, one second after its first paint.
 #   - CPU of one core over 10 s while a three-per-tent run plays at speed "10".
 #   - Pixels and CPU per walk pass at 100 % and 300 % (tent-bench-repaint, offscreen).
 #   - Where one launch of tent-lesson spends its start-up time (tent-bench-startup).
@@ -41,9 +44,10 @@ empty=$build/bench/desktop/tent-bench-minimal
 japanese=$build/bench/desktop/tent-bench-japanese
 repaint=$build/bench/desktop/tent-bench-repaint
 stages=$build/bench/desktop/tent-bench-startup
+floor=$build/bench/desktop/tent-bench-zoom-floor
 cpu_seconds=10
 
-for f in "$app" "$empty" "$japanese" "$repaint" "$stages"; do
+for f in "$app" "$empty" "$japanese" "$repaint" "$stages" "$floor"; do
     [ -x "$f" ] || { echo "missing $f: build first (cmake --build $build)" >&2; exit 1; }
 done
 for tool in Xvfb xdotool dbus-daemon /usr/bin/python3; do
@@ -173,8 +177,9 @@ for mode in none session; do
         "$(field cpu <"$tmp/app" | median)" "$(field cpu <"$tmp/empty" | median)" \
         "$(field cpu <"$tmp/japanese" | median)"
     echo "per-round ratios, tent-lesson over:"
-    for ref in empty japanese; do
-        [ "$ref" = empty ] && name="the empty window" || name="the Japanese window"
+    # The Japanese window is the floor: what every Japanese Qt program pays.
+    for ref in japanese empty; do
+        [ "$ref" = empty ] && name="the empty window" || name="the Japanese window (the floor)"
         echo "  $name"
         echo "    first paint as reported   $(ratios report "$tmp/app" "$tmp/$ref" | spread)"
         echo "    first paint seen whole    $(ratios full "$tmp/app" "$tmp/$ref" | spread)"
@@ -201,27 +206,44 @@ if [ -n "$other" ]; then
     echo
 fi
 
-# The zoom steps, each launch fresh: the pictures of every step are drawn anew.
-: >"$tmp/steps"; : >"$tmp/rss.fresh"; : >"$tmp/rss.after"
+# The zoom steps, each launch fresh: the pictures of every step are drawn anew. Each launch
+# of tent-lesson is followed by one of the zoom floor (a window that only resizes through
+# the same sizes and fills one colour), so that a busy machine weighs on both alike.
+: >"$tmp/steps"; : >"$tmp/floor"; : >"$tmp/rss.fresh"; : >"$tmp/rss.after"
+zoom_keys=(equal equal equal equal equal equal 0)
 for _ in $(seq "$zoom_launches"); do
     start "$app"
     zoomed=$pid
     sleep 1
     rss_kib "$zoomed" >>"$tmp/rss.fresh"
     wid=$(xdotool search --sync --onlyvisible --pid "$zoomed" | head -n1)
-    "$python" "$watch" keys "$wid" equal equal equal equal equal equal 0 >>"$tmp/steps"
+    "$python" "$watch" keys "$wid" "${zoom_keys[@]}" >>"$tmp/steps"
     sleep 1
     rss_kib "$zoomed" >>"$tmp/rss.after"
     stop "$zoomed"
+    start "$floor"
+    wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+    "$python" "$watch" keys "$wid" "${zoom_keys[@]}" >>"$tmp/floor"
+    stop "$pid"
 done
 echo "== zoom steps on the title screen, $zoom_launches fresh launches, no session bus"
-echo "   (ms from the key to the whole window drawn at its new size | to the last drawing)"
+echo "   (ms from the key to the whole window drawn at its new size; the floor is a window"
+echo "   that only resizes and fills one colour; the goal is 1.2x the floor or the floor + 5 ms)"
 zoom=(125 150 175 200 250 300 "Ctrl+0")
+nth() { awk -v n=$(($2 + 1)) '{ k = (NR - 1) % 7 + 1 } k == n' "$1"; }
 for i in 0 1 2 3 4 5 6; do
-    awk -v n=$((i + 1)) '{ k = (NR - 1) % 7 + 1 } k == n' "$tmp/steps" >"$tmp/step"
+    nth "$tmp/steps" "$i" >"$tmp/step"
+    nth "$tmp/floor" "$i" >"$tmp/step.floor"
     size=$(awk '{ print $3; exit }' "$tmp/step")
+    ratio=$(paste <(field full <"$tmp/step") <(field full <"$tmp/step.floor") |
+        awk '{ printf "%.4f\n", $1 / $2 }' | spread)
+    over=$(paste <(field full <"$tmp/step") <(field full <"$tmp/step.floor") |
+        awk '{ printf "%.2f\n", $1 - $2 }' | spread %.1f)
     printf '  %-7s %-10s whole %s | last %s\n' "${zoom[$i]}" "$size" \
         "$(field full <"$tmp/step" | spread %.1f)" "$(field last <"$tmp/step" | median)"
+    printf '  %-7s %-10s floor %s\n' "" "" "$(field full <"$tmp/step.floor" | spread %.1f)"
+    printf '  %-7s %-10s over the floor, per launch: %s; ms beyond it: %s\n' "" "" \
+        "$ratio" "$over"
 done
 mib() { awk '{ print $1 / 1024 }' "$1" | spread %.1f; }
 echo "VmRSS in MiB, fresh (1 s after the first paint): $(mib "$tmp/rss.fresh")"

@@ -7,9 +7,16 @@
 
 - the size of the one-file page and of the folder;
 - load to first paint in headless chromium: to the first paint of anything, and to the
-  lesson's own first frame (its title screen), the median of LOADS loads (5 unless given);
+  lesson's own first frame (its title screen), the median and quartiles of LOADS loads
+  (7 unless given), the lesson's first frame over the page's first paint; and the same
+  with the processor throttled 4 and 6 times (DevTools' CPU throttling), over the
+  unthrottled figure;
 - the share of one core the page's main thread uses during a three-per-tent run at "10",
-  from the DevTools performance metrics (TaskDuration over the run's wall time);
+  from the DevTools performance metrics (TaskDuration over the run's wall time), and the
+  processor time of the whole browser (every chromium process, from /proc) over the same
+  time; beside both the floor: a bare page that moves one SVG rectangle every 100 ms for
+  as long, and the lesson's figures over it; the run's length over its due time (15 walks
+  of 11 passes at 100 ms and 3 walks at 10 ms: 16.83 s);
 - the share of pixels of the start scene that differ from the desktop edition's at 100 %
   (the desktop's drawn by BUILD_DIR/tests/web/session_desktop on Qt's offscreen platform;
   BUILD_DIR is configured with -DTENT_WEB_BUILD, as ./bootstrap.sh test does): every
@@ -17,6 +24,7 @@
 
 import os
 import statistics
+import urllib.parse
 import subprocess
 import sys
 import tempfile
@@ -35,10 +43,38 @@ def size(path):
     return sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(path) for f in fs)
 
 
-def first_paints(browser, url, loads):
+# The floor of a run's frames: one SVG rectangle moved every 100 ms, the pace of a walk's
+# steps at "10", in a page of the lesson's size. It has a #lesson, as the driver waits for.
+BARE_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head>
+<body style="margin:0;background:#008000"><div id="lesson" style="width:858px;height:441px">
+<svg width="858" height="441"><rect id="r" width="20" height="20" fill="red"/></svg></div>
+<script>let x = 0; (function step() { x = (x + 7) % 800;
+document.getElementById('r').setAttribute('x', x); setTimeout(step, 100); })();</script>
+</body></html>"""
+BARE_URL = "data:text/html;charset=utf-8," + urllib.parse.quote(BARE_PAGE)
+# 15 walks of eleven 100 ms passes and 3 of eleven 10 ms passes, as a three-per-tent run
+# at "10" makes them.
+DUE_S = (15 * 11 * 100 + 3 * 11 * 10) / 1000
+
+
+def quartiles(values):
+    q = statistics.quantiles(values, n=4, method="inclusive")
+    return statistics.median(values), q[0], q[2]
+
+
+def fmt(values, unit="", digits=0):
+    m, lo, hi = quartiles(values)
+    return f"{m:.{digits}f}{unit} (quartiles {lo:.{digits}f}–{hi:.{digits}f})"
+
+
+def first_paints(browser, url, loads, rate=1):
     anything, lesson = [], []
     for _ in range(loads):
         page = Page(browser, url, "bench")
+        if rate != 1:
+            # Throttled from the next load on: the page is loaded again under the rate.
+            browser.do("cdp", method="Emulation.setCPUThrottlingRate", params={"rate": rate})
+            browser.do("reload")
         t = browser.do("eval", js="""new Promise((done) => requestAnimationFrame(() =>
           requestAnimationFrame(() => done([
             performance.getEntriesByName('first-paint')[0]?.startTime ?? null,
@@ -46,7 +82,40 @@ def first_paints(browser, url, loads):
         anything.append(t[0])
         lesson.append(t[1])
         page.close()
-    return statistics.median(anything), statistics.median(lesson)
+    return anything, lesson
+
+
+def descendants(pid):
+    """Every process below pid, from the parent links in /proc."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except OSError:
+                pass
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def browser_cpu_s(browser):
+    """Processor time, user and system, of every process of the browser so far: the
+    driver's children and theirs (the driver itself, node, is not counted)."""
+    ticks = 0
+    for pid in descendants(browser.proc.pid):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return ticks / os.sysconf("SC_CLK_TCK")
 
 
 def cpu_share(browser, url):
@@ -54,23 +123,38 @@ def cpu_share(browser, url):
     e2e.fresh_scene(page)
     e2e.set_speed(page, "10")
     before = browser.do("metrics")
+    whole_before = browser_cpu_s(browser)
     started = time.monotonic()
     e2e.press(page, "three")
     page.wait_taken("３人ずつ")
     final = {**e2e.scene(**e2e.RUNS["three"]["after"]),
              **e2e.controls("enabled", "disabled", e2e.IDLE_CHECKS)}
-    # The run's end is asked of the page once a second, which costs next to nothing; the
-    # screenshot that checks the scene comes after the figure is taken.
+    # The run's end is asked of the page ten times a second, which costs next to nothing;
+    # the screenshot that checks the scene comes after the figure is taken.
     while browser.do("eval", js="document.querySelector('[data-element=Command1]').disabled"):
-        time.sleep(1)
+        time.sleep(0.1)
     wall = time.monotonic() - started
     after = browser.do("metrics")
+    whole = browser_cpu_s(browser) - whole_before
     wrong = e2e.mismatches(e2e.scene_state(page.shot()), final)
     page.close()
     if wrong:
         raise SystemExit("the run did not end as it should: " + "; ".join(wrong))
     return wall, after["TaskDuration"] - before["TaskDuration"], \
-        after["ScriptDuration"] - before["ScriptDuration"]
+        after["ScriptDuration"] - before["ScriptDuration"], whole
+
+
+def bare_cpu(browser, seconds):
+    """The bare page's main thread and whole browser over `seconds` of its frames."""
+    browser.do("open", url=BARE_URL, width=858, height=441)
+    time.sleep(0.5)
+    before, whole_before = browser.do("metrics"), browser_cpu_s(browser)
+    started = time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - started
+    after = browser.do("metrics")
+    return wall, after["TaskDuration"] - before["TaskDuration"], \
+        browser_cpu_s(browser) - whole_before
 
 
 def pixel_difference(build, browser, url):
@@ -105,7 +189,7 @@ def main():
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     build, web = sys.argv[1], sys.argv[2]
-    loads = int(sys.argv[3]) if len(sys.argv) == 4 else 5
+    loads = int(sys.argv[3]) if len(sys.argv) == 4 else 7
     page = os.path.join(web, "tent-lesson.html")
     url = "file://" + os.path.abspath(page)
     print(f"one file tent-lesson.html: {size(page)} bytes ({size(page) / 1024:.0f} KiB)")
@@ -114,12 +198,28 @@ def main():
     browser = Browser()
     try:
         anything, lesson = first_paints(browser, url, loads)
-        print(f"load to first paint (median of {loads}): {anything:.0f} ms; "
-              f"to the lesson's first frame: {lesson:.0f} ms")
-        wall, busy, script = cpu_share(browser, url)
-        print(f"three-per-tent run at \"10\": {wall:.1f} s; the page's main thread busy "
-              f"{busy:.2f} s, {100 * busy / wall:.1f} % of a core (of it in scripts and "
-              f"WebAssembly {script:.2f} s, {100 * script / wall:.1f} %)")
+        ratio = [b / a for a, b in zip(anything, lesson)]
+        print(f"load to first paint ({loads} loads): {fmt(anything, ' ms')}; to the lesson's "
+              f"first frame: {fmt(lesson, ' ms')}; first frame over first paint, per load: "
+              f"{fmt(ratio, '×', 2)} (goal ≤ 1.3×)")
+        for rate in (4, 6):
+            slow_any, slow_lesson = first_paints(browser, url, loads, rate)
+            over = statistics.median(slow_lesson) / statistics.median(lesson)
+            print(f"  throttled ×{rate}: first paint {fmt(slow_any, ' ms')}; the lesson's "
+                  f"first frame {fmt(slow_lesson, ' ms')}, {over:.1f}× the unthrottled median"
+                  + (" (goal ≤ 6×)" if rate == 6 else ""))
+        wall, busy, script, whole = cpu_share(browser, url)
+        bare_wall, bare_busy, bare_whole = bare_cpu(browser, wall)
+        main_share, bare_main = busy / wall, bare_busy / bare_wall
+        whole_share, bare_share = whole / wall, bare_whole / bare_wall
+        print(f"three-per-tent run at \"10\": {wall:.2f} s, {100 * (wall / DUE_S - 1):+.2f} % "
+              f"over its due {DUE_S:.2f} s (goal ≤ +0.2 %)")
+        print(f"  main thread: {100 * main_share:.2f} % of a core (scripts and WebAssembly "
+              f"{100 * script / wall:.2f} %); the bare page {100 * bare_main:.2f} %: "
+              f"{main_share / bare_main:.2f}× the floor (goal ≤ 1.5×)")
+        print(f"  whole browser: {100 * whole_share:.2f} % of a core; the bare page "
+              f"{100 * bare_share:.2f} %: {whole_share / bare_share:.2f}× the floor "
+              f"(goal ≤ 1.3×)")
         total, differ, strong = pixel_difference(build, browser, url)
         print(f"start scene at 100 %: {100 * differ / total:.1f} % of {total} pixels differ "
               f"from the desktop's, {100 * strong / total:.1f} % by more than 48 in a channel")
