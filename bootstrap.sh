@@ -59,7 +59,9 @@ fi
 if [ "$mode" = test ] || [ "$mode" = web ]; then
     # The web edition: Debian's emscripten, fontTools to cut the page's font from
     # IPAPGothic, and librsvg's rsvg-convert to render the app's icons. Its tests drive
-    # Debian's chromium with puppeteer-core from npm.
+    # Debian's chromium and firefox-esr with puppeteer-core from npm, and WebKitGTK's
+    # MiniBrowser through WebKitWebDriver (webkit2gtk-driver) on an Xvfb with
+    # matchbox-window-manager, which gives its window the focus.
     # The desktop's packages are not needed for the web edition alone.
     if [ "$mode" = web ]; then packages=(cmake ninja-build fonts-ipafont-gothic); fi
     packages+=(emscripten libfast-float-dev python3 python3-fonttools librsvg2-bin)
@@ -67,7 +69,7 @@ if [ "$mode" = test ] || [ "$mode" = web ]; then
     if [ "$mode" = test ]; then
         # The page's captions are also checked with DejaVu alone and with Noto CJK alone.
         packages+=(fonts-dejavu-core fonts-noto-cjk)
-        packages+=(chromium)
+        packages+=(chromium firefox-esr webkit2gtk-driver matchbox-window-manager xvfb x11-utils)
         if ! command -v npm >/dev/null; then packages+=(npm); fi
     fi
 fi

@@ -236,7 +236,7 @@ Bridge::Bridge(Form& form, animation::Pace& pace, bool logWrites)
         if (ended_)
             return;
         if (logWrites_)
-            std::printf("write %s\n", describe(form_, w).c_str());
+            val::global("TentView").call<void>("logWrite", describe(form_, w));
         val::global("TentView")
             .call<void>("changed", w.element, std::string(propertyName(w.property)));
         if (const std::string said = announcer_.heard(w); !said.empty())

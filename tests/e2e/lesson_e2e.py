@@ -169,6 +169,19 @@ def crowd_look(shot):
     return "there" if coloured > 1000 else "gone" if coloured == 0 else f"partly ({coloured})"
 
 
+class Scaled:
+    """A screenshot of the window at a display scale, probed at the window pixels of 100 %."""
+
+    def __init__(self, shot, scale):
+        self.shot, self.scale = shot, scale
+
+    def at(self, x, y):
+        return self.shot.at(int(x * self.scale), int(y * self.scale))
+
+    def region(self, x0, y0, w, h):
+        return [self.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+
 def scene_state(shot):
     s = {"scene box": "shown" if is_white(shot.at(20, 60)) and is_white(shot.at(838, 430))
          else "hidden" if is_green_back(shot.at(20, 60)) and is_green_back(shot.at(838, 430))
@@ -723,10 +736,7 @@ def key(app, *names):
 
 def read_speed(app):
     """The speed box's text, copied through the clipboard."""
-    app.click(*SPEED_FIELD)
-    key(app, "ctrl+a", "ctrl+c")
-    return app.server.run("xclip", "-o", "-selection", "clipboard",
-                          check=False).stdout.decode(errors="replace")
+    return app.read_field(*SPEED_FIELD)
 
 
 def sized(w, h):
@@ -864,6 +874,7 @@ def case_zoom_fits(server, program, case):
     1280 × 800 and a 1920 × 1200 screen; Escape leaves full screen."""
     # The largest step that fits each screen: 858 × 441 at 125 % is 1073 × 551, at 200 %
     # 1716 × 882.
+    below = {"1280x800": (858, 441), "1920x1200": (1502, 772)}  # 100 % and 175 %
     for size, largest in (("1280x800", (1073, 551)), ("1920x1200", (1716, 882))):
         with XServer(size) as screen:
             app = launch(screen, program, f"{case}-{size}")
@@ -872,8 +883,12 @@ def case_zoom_fits(server, program, case):
                 for _ in range(8):
                     key(app, "ctrl+equal")
                 app.wait_for(f"the window at the largest step on {size}", sized(*largest))
-                time.sleep(0.3)
-                app.wait_for("no step beyond it", sized(*largest))
+                # Keys are taken in order: Ctrl+Minus after the eight shows one step below the
+                # largest only once all eight are taken, and only if none went beyond it.
+                key(app, "ctrl+minus")
+                app.wait_for("one step below it after Ctrl+Minus", sized(*below[size]))
+                key(app, "ctrl+equal")
+                app.wait_for("the largest step again", sized(*largest))
                 where = screen.xdotool("getwindowgeometry", app.window)
                 x, y = (int(v) for v in where.split("Position: ")[1].split()[0].split(","))
                 if x < 0 or y < 0 or x + largest[0] > screen.width or y + largest[1] > screen.height:
@@ -894,7 +909,8 @@ def case_zoom_fits(server, program, case):
                 app.save(app.wait_for("full screen", inside), "full-screen")
                 for _ in range(3):
                     key(app, "ctrl+equal")
-                time.sleep(0.3)
+                # Escape is taken after the three keys: the window it gives back is still at
+                # the largest step, so none of them went beyond the screen.
                 app.save(app.wait_for("full screen after Ctrl+=", inside), "full-screen-zoomed")
                 key(app, "Escape")
                 app.wait_for("the window after Escape", sized(*largest))
@@ -921,15 +937,10 @@ def case_fractional_scale(server, program, case):
             app.click(*at(x + w / 2, y + h / 2))
             app.wait_for("first step", lambda s: [] if not s.same_region(
                 before, 24, 84, 1237, 565) else ["the scene has not changed"])
-            # The run is over when the scene stays still for a second.
-            last = app.shot()
-            while True:
-                time.sleep(1.0)
-                shot = app.shot()
-                if shot.same_region(last, 24, 84, 1237, 565):
-                    break
-                last = shot
-            after = shot
+            # The run is over when スタート is live again and the run buttons are not.
+            after = app.wait_for("the run's end at 150 %", lambda s: mismatches(
+                {name: button_look(Scaled(s, 1.5), name) for name in ("start", "three", "five")},
+                {"start": "enabled", "three": "disabled", "five": "disabled"}))
             app.save(after, "after-run")
             # Ctrl+= and Ctrl+0 have every element drawn anew.
             key(app, "ctrl+equal")

@@ -53,8 +53,14 @@ class Shot:
         """Every pixel of a rectangle, row by row."""
         return [self.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
 
-    def same_region(self, other, x0, y0, w, h):
-        return self.region(x0, y0, w, h) == other.region(x0, y0, w, h)
+    def same_region(self, other, x0, y0, w, h, tolerance=0):
+        """Whether the rectangle is the same in both shots, every channel of every pixel
+        within `tolerance` of the other's."""
+        if not tolerance:
+            return self.region(x0, y0, w, h) == other.region(x0, y0, w, h)
+        return all(abs(a - b) <= tolerance for p, q in zip(self.region(x0, y0, w, h),
+                                                            other.region(x0, y0, w, h))
+                   for a, b in zip(p, q))
 
     def save(self, name):
         """Writes the shot as a PNG into SHOTS and returns its path."""
@@ -216,6 +222,84 @@ def fake_click(display, button=1):
         x.XCloseDisplay(dpy)
 
 
+# Characters beyond the keyboard map that the cases type: what a Japanese input method
+# commits into the speed box (full-width digits, signs, point, "Ｅ" and the ideographic
+# space). Each gets a key of its own in the server's map, made once when the server starts,
+# before any program connects: a program then never sees a key before its map, as it may
+# when a key is remapped on the fly for each character.
+PREPARED = "０１２３４５６７８９＋－．Ｅｅ\u3000"
+
+
+def _keysym(char):
+    """The X keysym of a character beyond Latin-1: the Unicode keysym."""
+    return 0x01000000 + ord(char)
+
+
+def prepare_keys(display, chars=PREPARED):
+    """Binds each of chars to a spare keycode of the server, on every level, and waits until
+    the server's map holds them all."""
+    x = _libx11()
+    x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                   ctypes.POINTER(ctypes.c_int)]
+    x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_int)]
+    x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise Failure(f"cannot open display {display}")
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+
+        def mapping():
+            per = ctypes.c_int()
+            syms = x.XGetKeyboardMapping(dpy, low.value, high.value - low.value + 1,
+                                         ctypes.byref(per))
+            try:
+                return per.value, [[syms[k * per.value + j] for j in range(per.value)]
+                                   for k in range(high.value - low.value + 1)]
+            finally:
+                x.XFree(syms)
+
+        per, keys = mapping()
+        # Keycode 8, the lowest, is left alone: some programs take it for no key at all.
+        spare = [low.value + k for k, syms in enumerate(keys)
+                 if not any(syms) and low.value + k > 8]
+        if len(spare) < len(chars):
+            raise Failure(f"only {len(spare)} spare keycodes for {len(chars)} characters")
+        wanted = {}
+        for code, char in zip(spare, chars):
+            wanted[code] = [_keysym(char)] * per
+            row = (ctypes.c_ulong * per)(*wanted[code])
+            x.XChangeKeyboardMapping(dpy, code, per, row, 1)
+        x.XSync(dpy, 0)
+        # The server's keyboard takes the map of the device of the first key pressed (XTEST's
+        # here) and tells every program of the change: one key, pressed and let go now,
+        # while no program is there, makes that switch before any program could see it.
+        xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                           ctypes.c_ulong]
+        first = next(iter(wanted))
+        xtst.XTestFakeKeyEvent(dpy, first, 1, 0)
+        xtst.XTestFakeKeyEvent(dpy, first, 0, 0)
+        x.XSync(dpy, 0)
+        end = time.monotonic() + DEADLINE
+        while True:
+            _, keys = mapping()
+            # The server keeps the levels its map has (four) and leaves the rest empty.
+            if all(keys[code - low.value][0] == syms[0] for code, syms in wanted.items()):
+                return
+            if time.monotonic() > end:
+                raise Failure("the server's keyboard map did not take the prepared keys")
+            time.sleep(0.01)
+    finally:
+        x.XCloseDisplay(dpy)
+
+
 # ---------------------------------------------------------------------------------------
 # The X server and the program
 
@@ -249,6 +333,11 @@ class XServer:
         os.close(read_end)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
+        try:
+            prepare_keys(self.display)
+        except Failure:
+            self.close()
+            raise
         log(f"Xvfb on {self.display}")
 
     def close(self):
@@ -346,26 +435,53 @@ class App:
             args += ["--repeat", repeat, "--delay", 5]
         self.server.xdotool(*args, 1)
 
+    def type(self, text):
+        """Types text key by key where the keyboard focus is. Every character must have a
+        key in the server's map, printable ASCII or one of PREPARED: xdotool would remap a
+        key on the fly for any other."""
+        missing = sorted({c for c in text if not (" " <= c <= "~" or c in PREPARED)})
+        if missing:
+            raise Failure(f"no key for {missing}: add them to xsession.PREPARED")
+        self.server.xdotool("type", "--delay", 40, "--", text)
+
     def type_into(self, x, y, text):
         """Clicks a text field, selects all of it and types text in its place. The field's
-        text is then copied to the clipboard and read back: xdotool types a character that
-        the keyboard map lacks (a full-width digit) by remapping a key on the fly, and the
-        program may now and then see the key before the new map and lose the character. A
-        text that did not arrive whole is typed again."""
-        for attempt in range(5):
-            self.click(x, y)
-            self.server.xdotool("key", "--window", self.window, "ctrl+a")
-            if not text:
-                self.server.xdotool("key", "--window", self.window, "BackSpace")
-                return
-            self.server.xdotool("type", "--delay", 40, "--", text)
-            self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+c")
+        text is then copied to the clipboard and read back: it must be exactly what was
+        typed."""
+        self.click(x, y)
+        self.server.xdotool("key", "--window", self.window, "ctrl+a")
+        if not text:
+            self.server.xdotool("key", "--window", self.window, "BackSpace")
+            return
+        self.type(text)
+        got = self.read_field(x, y)
+        if got != text:
+            raise Failure(f"typed {text!r} but the field holds {got!r}")
+
+    def read_field(self, x, y):
+        """A text field's text, copied through the clipboard: the clipboard first holds a
+        marker of the test's own, and the text is read once the program has taken the
+        clipboard from it."""
+        marker = f"(nothing copied yet {time.monotonic()})"
+        # xclip stays behind to serve the marker until the program takes the clipboard; it
+        # must not hold the test's pipes meanwhile.
+        r = subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=marker.encode(),
+                           env=self.server.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+        if r.returncode != 0:
+            raise Failure(f"xclip could not take the clipboard ({r.returncode})")
+        self.click(x, y)
+        self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+c")
+        end = time.monotonic() + DEADLINE
+        while True:
             got = self.server.run("xclip", "-o", "-selection", "clipboard",
                                   check=False).stdout.decode(errors="replace")
-            if got == text:
-                return
-            log(f"  typed {text!r} but the field holds {got!r}; typing it again")
-        raise Failure(f"could not type {text!r} into the field")
+            if got != marker:
+                return got
+            if time.monotonic() > end:
+                raise Failure("the program did not copy the field's text")
+            self.check_alive()
+            time.sleep(0.02)
 
     def paste_into(self, x, y, text, held):
         """Puts text on the clipboard and pastes it over all of the field's text (Ctrl+A,

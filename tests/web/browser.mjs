@@ -1,170 +1,141 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The tent-lesson authors
-// Headless chromium for the web edition's tests, driven over the DevTools protocol by
-// puppeteer-core. It takes one command per line on stdin, as JSON, and answers each with
-// one JSON line on stdout, so that the Python cases shared with the desktop's end-to-end
-// tests can drive a page as they drive a window:
-//   {"do": "open", "url": ..., "width": ..., "height": ..., "scale": ...}
+// One browser for the web edition's tests, in any of three engines, behind one command set:
+//   node browser.mjs [chromium|firefox|webkit]        (chromium unless given, or TENT_BROWSER)
+// It takes one command per line on stdin, as JSON, and answers each with one JSON line on
+// stdout, so that the Python cases shared with the desktop's end-to-end tests drive a page
+// as they drive a window, whatever engine draws it:
+//   {"do": "open", "url": ..., "width": ..., "height": ..., "scale": ...}   a fresh page
 //   {"do": "shot", "path": "x.ppm"}        a screenshot of the viewport, as binary PPM
-//   {"do": "click", "x": ..., "y": ...}     {"do": "press", "key": "Tab"}
+//   {"do": "click", "x": ..., "y": ..., "count": 1}     {"do": "press", "key": "Tab"}
 //   {"do": "type", "text": ...}             key by key
-//   {"do": "eval", "js": ...}               {"do": "writes"}  the writes logged so far
-//   {"do": "reload"}                        {"do": "metrics"}    {"do": "close"}
-//   {"do": "tap", "x": ..., "y": ...}       a finger's tap (the page opened with "touch")
-//   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call on the page
+//   {"do": "shortcut", "keys": ["Control", "a"]}         held down in turn, let go in reverse
+//   {"do": "eval", "js": ...}               an expression; a promise is awaited
+//   {"do": "writes", "from": 0}             the element writes the page logged ("?writes")
+//   {"do": "errors"}   {"do": "reload"}   {"do": "engine"}   {"do": "close"}
 //   {"do": "axe"}      axe-core's violations on the page as it stands
-//   {"do": "axtree"}   the browser's accessibility tree, as a screen reader is given it
-// "open" and "viewport" also take "touch" (a touch screen) and "mobile" (a phone's or a
-// tablet's browser, which honours the page's viewport tag); "open" takes "until", the
-// expression it waits for (the lesson shown), and "prelude", a script run before the page's.
-// The browser is Debian's chromium, found on PATH or named by TENT_CHROMIUM.
+// "open" also takes "until", the expression it waits for (the lesson shown), "touch" (a
+// touch screen, for "tap") and "mobile" (a phone's or a tablet's browser, which honours the
+// page's viewport tag), and, where the engine has it, "prelude", a script run before the
+// page's (chromium, firefox). Where the engine has them:
+//   {"do": "viewport", "width": ..., "height": ..., "scale": ..., "touch", "mobile"}
+//       the viewport resized (in webkit, a screen of that size, the page opened anew there)
+//   {"do": "tap", "x": ..., "y": ...}       a finger's tap (chromium, firefox)
+//   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call (chromium)
+//   {"do": "axtree"}   the accessibility tree, as a screen reader is given it (chromium)
+//   {"do": "metrics"}                       DevTools performance metrics (chromium)
+// Keys have the names of KeyboardEvent.key ("Tab", "ArrowUp", " ", "F11"). Each engine has
+// an adapter in engines/ with the same methods; a command an engine lacks answers with an
+// error that says so.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
-import { execFileSync } from 'node:child_process';
 import { PNG } from 'pngjs';
-import puppeteer from 'puppeteer-core';
 
-function chromium() {
-  if (process.env.TENT_CHROMIUM) return process.env.TENT_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch { /* not this one */ }
-  }
-  throw new Error('no chromium on PATH (apt-get install chromium, or set TENT_CHROMIUM)');
+const ENGINES = {
+  chromium: () => import('./engines/chromium.mjs'),
+  firefox: () => import('./engines/firefox.mjs'),
+  webkit: () => import('./engines/webkit.mjs'),
+};
+
+const name = process.argv[2] || process.env.TENT_BROWSER || 'chromium';
+if (!ENGINES[name]) {
+  process.stderr.write(`browser.mjs: no engine ${name}; one of ${Object.keys(ENGINES).join(', ')}\n`);
+  process.exit(2);
 }
-
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tent-chromium-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-              '--disable-background-networking', '--disable-component-update', '--disable-sync',
-              `--user-data-dir=${profile}`,
-              '--hide-scrollbars', '--mute-audio'];
-if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-
-const browser = await puppeteer.launch({ executablePath: chromium(), args, headless: true,
-                                         userDataDir: profile });
-// axe-core from npm (the lockfile pins it), put into the page when a case asks for it.
-const here = path.dirname(new URL(import.meta.url).pathname);
-const axeSource = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'),
-                                  'utf8');
-let page = null;
-let writes = [];
-let errors = [];
+const engine = await (await ENGINES[name]()).launch();
 
 // The lesson is on the page once the program has shown it. Before the program has built it,
 // the bare #lesson has no inline style either; the caption, which Load sets before the
 // lesson is shown, tells the two apart.
-const shownYet = "document.getElementById('lesson')?.style.visibility === '' && document.title !== ''";
-const viewport = ({ width, height, scale = 1, touch = false, mobile = false }) =>
-  page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: mobile });
+const SHOWN_YET = "document.getElementById('lesson')?.style.visibility === '' && document.title !== ''";
 
-async function open({ url, width = 858, height = 441, scale = 1, touch, mobile, until = shownYet,
-                      prelude }) {
-  if (page) await page.close();
-  writes = [];
-  errors = [];
-  page = await browser.newPage();
-  await viewport({ width, height, scale, touch, mobile });
-  if (prelude) await page.evaluateOnNewDocument(prelude);
-  page.on('console', (m) => {
-    const t = m.text();
-    if (t.startsWith('write ')) writes.push(t.slice(6));
-    else if (m.type() === 'error') errors.push(t);
-  });
-  page.on('pageerror', (e) => errors.push(e.message));
-  const shown = page.waitForFunction(until, { timeout: 30000 });
-  const t0 = Date.now();
-  await page.goto(url);
-  await shown;
-  // Fonts and pictures settle before the first probe.
-  await page.evaluate(() => document.fonts.ready);
-  return { loadMs: Date.now() - t0 };
-}
+// Waits, in the page, until `until` holds, then until its faces have loaded.
+const settled = (until) => `(async () => {
+  const end = Date.now() + 30000;
+  while (!(${until})) {
+    if (Date.now() > end) throw new Error('not shown within 30 s: ' + ${JSON.stringify(until)});
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  await document.fonts.ready;
+  return true;
+})()`;
 
-async function reload() {
-  writes = [];
-  await page.reload();
-  await page.waitForFunction(shownYet, { timeout: 30000 });
-  await page.evaluate(() => document.fonts.ready);
-}
+// axe-core from npm (the lockfile pins it), put into the page when a case asks for it.
+const here = path.dirname(new URL(import.meta.url).pathname);
+const axeSource = () => fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'),
+                                        'utf8');
 
-async function shot({ path: file }) {
-  const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
+function ppm(pngBytes) {
+  const png = PNG.sync.read(pngBytes);
   const rgb = Buffer.alloc(png.width * png.height * 3);
   for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) {
     rgb[j] = png.data[i];
     rgb[j + 1] = png.data[i + 1];
     rgb[j + 2] = png.data[i + 2];
   }
-  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${png.width} ${png.height}\n255\n`), rgb]));
-  return { width: png.width, height: png.height };
+  return { png, bytes: Buffer.concat([Buffer.from(`P6\n${png.width} ${png.height}\n255\n`), rgb]) };
 }
 
 const commands = {
-  open,
-  reload,
-  shot,
-  click: async ({ x, y, count = 1 }) => page.mouse.click(x, y, { count, delay: 10 }),
-  press: async ({ key }) => page.keyboard.press(key),
+  engine: async () => engine.name,
+  open: async ({ url, width = 858, height = 441, scale = 1, touch = false, mobile = false,
+                 until = SHOWN_YET, prelude }) => {
+    const t0 = Date.now();
+    await engine.open({ url, width, height, scale, touch, mobile, prelude });
+    await engine.evaluate(settled(until));
+    return { loadMs: Date.now() - t0 };
+  },
+  reload: async () => {
+    await engine.reload();
+    await engine.evaluate(settled(SHOWN_YET));
+  },
+  shot: async ({ path }) => {
+    const { png, bytes } = ppm(await engine.screenshot());
+    fs.writeFileSync(path, bytes);
+    return { width: png.width, height: png.height };
+  },
+  click: async ({ x, y, count = 1 }) => engine.click(x, y, count),
+  press: async ({ key }) => engine.press(key),
   // Key by key, each one a keydown, its character and a keyup, as a teacher types.
-  type: async ({ text }) => page.keyboard.type(text, { delay: 30 }),
-  shortcut: async ({ keys }) => {
-    for (const k of keys) await page.keyboard.down(k);
-    for (const k of [...keys].reverse()) await page.keyboard.up(k);
-  },
-  eval: async ({ js }) => page.evaluate(js),
-  tap: async ({ x, y }) => page.touchscreen.tap(x, y),
-  // What only the browser can tell or do: installability, a cut network.
-  cdp: async ({ method, params = {} }) => {
-    if (!page.tentSession) page.tentSession = await page.target().createCDPSession();
-    return page.tentSession.send(method, params);
-  },
-  writes: async () => writes,
-  errors: async () => errors,
-  metrics: async () => page.metrics(),
+  type: async ({ text }) => engine.type(text),
+  shortcut: async ({ keys }) => engine.chord(keys),
+  eval: async ({ js }) => engine.evaluate(js),
+  writes: async ({ from = 0 }) => engine.evaluate(`TentView.writes(${Number(from)})`),
+  errors: async () => engine.errors(),
   axe: async () => {
-    if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.evaluate(axeSource);
-    return page.evaluate(async () => {
-      const r = await axe.run(document, { resultTypes: ['violations'] });
-      return r.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help,
-                                        nodes: v.nodes.map((n) => n.target.join(' ')) }));
-    });
-  },
-  // Every node a screen reader is given (the ignored ones left out), with its parent, role,
-  // name, description and states.
-  axtree: async () => {
-    const cdp = await page.createCDPSession();
-    try {
-      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-      return nodes.filter((n) => !n.ignored).map((n) => ({
-        id: n.nodeId, parent: n.parentId ?? null, role: n.role?.value ?? '',
-        name: n.name?.value ?? '', description: n.description?.value ?? '',
-        states: Object.fromEntries((n.properties || []).map((p) => [p.name, p.value.value])),
-      }));
-    } finally {
-      await cdp.detach();
-    }
-  },
-  viewport,
-  close: async () => {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    process.exit(0);
+    if (!(await engine.evaluate("typeof axe !== 'undefined'"))) await engine.run(axeSource());
+    return engine.evaluate(`axe.run(document, { resultTypes: ['violations'] }).then((r) =>
+      r.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help,
+                                 nodes: v.nodes.map((n) => n.target.join(' ')) })))`);
   },
 };
+// What only some engines have: the command is there, the adapter may lack the method.
+for (const optional of ['viewport', 'tap', 'cdp', 'axtree', 'metrics']) {
+  commands[optional] = async (c) => {
+    if (typeof engine[optional] !== 'function') throw new Error(`${optional}: not in ${engine.name}`);
+    const done = await engine[optional](c);
+    if (done?.reopened) await engine.evaluate(settled(SHOWN_YET));
+    return done;
+  };
+}
+
+async function close() {
+  await engine.close();
+  process.exit(0);
+}
+commands.close = close;
 
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   let answer;
   try {
     const c = JSON.parse(line);
+    if (!commands[c.do]) throw new Error(`no command ${c.do}`);
     answer = { ok: true, value: (await commands[c.do](c)) ?? null };
   } catch (e) {
     answer = { ok: false, error: String(e && e.stack || e) };
   }
   process.stdout.write(JSON.stringify(answer) + '\n');
 }
-await browser.close();
-fs.rmSync(profile, { recursive: true, force: true });
+await close();

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The tent-lesson authors
-"""End-to-end cases of the web edition: the page in headless chromium, clicked and typed
-into as a teacher would, judged by pixel probes of page screenshots.
+"""End-to-end cases of the web edition: the page in a browser, clicked and typed into as a
+teacher would, judged by pixel probes of page screenshots.
 
-    web_e2e.py PAGE CASE
+    web_e2e.py [--engine chromium|firefox|webkit] PAGE CASE...
+
+Every case runs in each of the three engines (chromium unless told, or $TENT_BROWSER):
+headless chromium and firefox-esr through puppeteer-core, WebKitGTK's MiniBrowser through
+WebKitWebDriver. Several cases given at once share one launch of the browser.
 
 PAGE is the one file (tent-lesson.html), or the folder edition (tent-lesson/), which is then
 served from the loopback address under a strict Content-Security-Policy.
@@ -33,22 +37,26 @@ from lesson_e2e import (BUTTONS, CHECKS, RUNS, controls, fresh_scene, judge,  # 
 from xsession import DEADLINE, TITLE, Failure, is_white, log  # noqa: E402
 
 
-class Browser:
-    """Headless chromium behind tests/web/browser.mjs, one JSON line each way."""
+ENGINES = ("chromium", "firefox", "webkit")
 
-    def __init__(self, env=None):
-        self.proc = subprocess.Popen(["node", os.path.join(HERE, "browser.mjs")], cwd=HERE,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                     env=env)
+
+class Browser:
+    """A browser behind tests/web/browser.mjs, one JSON line each way."""
+
+    def __init__(self, engine="chromium", env=None):
+        self.engine = engine
+        self.proc = subprocess.Popen(["node", os.path.join(HERE, "browser.mjs"), engine],
+                                     cwd=HERE, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, env=env)
 
     def do(self, what, **args):
         if self.proc.poll() is not None:
-            raise Failure(f"the browser driver ended with status {self.proc.returncode}")
+            raise Failure(f"the {self.engine} driver ended with status {self.proc.returncode}")
         self.proc.stdin.write(json.dumps({"do": what, **args}) + "\n")
         self.proc.stdin.flush()
         line = self.proc.stdout.readline()
         if not line:
-            raise Failure("the browser driver went away")
+            raise Failure(f"the {self.engine} driver went away")
         answer = json.loads(line)
         if not answer["ok"]:
             raise Failure(f"{what}: {answer['error']}")
@@ -1392,8 +1400,10 @@ def case_help(browser, url, case):
         page.server.do("press", key="Escape")
         wait_eval(page, "the help closed", f"!{open_js}")
         # The scene and every control as they were (the focus ring has moved to ヘルプ).
+        # WebKit draws the part of a picture that the dialog covered anew, rounding its
+        # edges a little otherwise: a channel may differ by a few steps, no more.
         after = page.shot()
-        if (not after.same_region(before, 16, 56, 825, 377) or
+        if (not after.same_region(before, 16, 56, 825, 377, tolerance=8) or
                 scene_state(after) != scene_state(before)):
             page.save(after, "help-after")
             raise Failure("the lesson is not as it was before the help")
@@ -1894,29 +1904,48 @@ CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
-        print(f"usage: {sys.argv[0]} PAGE CASE\ncases: {' '.join(CASES)}", file=sys.stderr)
-        return 2
-    page, case = sys.argv[1], sys.argv[2]
-    # "?writes": the page logs every element write to the console, for the cases to read.
+    import argparse
+    parser = argparse.ArgumentParser(description="The web edition's end-to-end cases.")
+    parser.add_argument("--engine", choices=ENGINES,
+                        default=os.environ.get("TENT_BROWSER", "chromium"))
+    parser.add_argument("page")
+    parser.add_argument("cases", nargs="+", choices=CASES, metavar="CASE",
+                        help=" ".join(CASES))
+    args = parser.parse_args()
+    # Each engine's screenshots in a folder of their own.
+    xsession.SHOTS = os.path.join(xsession.SHOTS, args.engine)
+    # "?writes": the page keeps a log of every element write, for the cases to read.
     # The folder edition is served under the strict policy, the one file opened as a file.
+    page = args.page
     served = Served(page, STRICT_POLICY) if os.path.isdir(page) else None
     url = served.url if served else (
         (page if "://" in page else "file://" + os.path.abspath(page)) + "?writes")
-    started = time.monotonic()
-    browser = Browser(fontconfig_env(case.removeprefix("fonts-")) if case.startswith("fonts-")
-                      else None)
+    failed = []
+    # The cases under a fontconfig of their own have a browser of their own.
+    browsers = {}
+
+    def browser_for(case):
+        fonts = case.removeprefix("fonts-") if case.startswith("fonts-") else None
+        if fonts not in browsers:
+            browsers[fonts] = Browser(args.engine, fontconfig_env(fonts) if fonts else None)
+        return browsers[fonts]
+
     try:
-        CASES[case](browser, url, case)
-    except Failure as e:
-        log(f"FAIL {case}: {e}")
-        return 1
+        for case in args.cases:
+            started = time.monotonic()
+            try:
+                CASES[case](browser_for(case), url, case)
+            except Failure as e:
+                log(f"FAIL {args.engine} {case}: {e}")
+                failed.append(case)
+                continue
+            log(f"PASS {args.engine} {case} ({time.monotonic() - started:.1f} s)")
     finally:
-        browser.close()
+        for browser in browsers.values():
+            browser.close()
         if served:
             served.close()
-    log(f"PASS {case} ({time.monotonic() - started:.1f} s)")
-    return 0
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

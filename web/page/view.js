@@ -49,6 +49,7 @@ var TentView = (() => {
       fetch('tent-lesson.wasm', { method: 'HEAD' }).catch((e) => fail(String(e)));
     }
   });
+  const writeLog = []; // with "?writes": every element write, as the program described it
 
   const el = (tag, attrs = {}, ns = null) => {
     const n = ns ? document.createElementNS(ns, tag) : document.createElement(tag);
@@ -119,9 +120,15 @@ var TentView = (() => {
       (measureLabel.ctx = document.createElement('canvas').getContext('2d'));
     ctx.font = fontOf(info.font);
     const m = ctx.measureText(info.text);
-    return { width: Math.ceil(m.width),
-             ascent: m.fontBoundingBoxAscent,
-             height: Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) };
+    // The face's ascent and descent, each rounded to whole pixels as the desktop rounds
+    // them. Engines round them differently (Chromium to the nearest pixel, Firefox up, and
+    // Firefox stops at 2000 px), so they are read at 1000 px, where a rounding is too small
+    // to matter, and scaled down.
+    ctx.font = fontOf({ ...info.font, px: 1000 });
+    const big = ctx.measureText(info.text);
+    const ascent = Math.round(big.fontBoundingBoxAscent * info.font.px / 1000);
+    const descent = Math.round(big.fontBoundingBoxDescent * info.font.px / 1000);
+    return { width: Math.ceil(m.width), ascent, height: ascent + descent };
   }
 
   // A label's box (its caption's size, with AutoSize) and its text's baseline.
@@ -657,7 +664,10 @@ var TentView = (() => {
           e.preventDefault();
           return;
         }
-        if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && moveFocus(e.shiftKey))
+        // WebKitGTK names Shift+Tab's key "Unidentified" (GTK's ISO_Left_Tab); its code
+        // is still the Tab key's.
+        if ((e.key === 'Tab' || e.code === 'Tab') && !e.ctrlKey && !e.altKey &&
+            moveFocus(e.shiftKey))
           e.preventDefault();
       });
       setUpFullScreen();
@@ -741,6 +751,14 @@ var TentView = (() => {
       if (id < 0) document.title = lesson.caption();
       else showState(id, property);
     },
+
+    // The write log that "?writes" asks for. It is kept on the page as well as printed, so
+    // that a test driver that cannot read a browser's console reads it from here.
+    logWrite(text) {
+      writeLog.push(text);
+      console.log(`write ${text}`);
+    },
+    writes(from = 0) { return writeLog.slice(from); },
 
     // How much input is still on its way to the program.
     pending() { return posted.length; },
