@@ -96,7 +96,8 @@ const commands = {
     return { width: png.width, height: png.height };
   },
   click: async ({ x, y, count = 1 }) => engine.click(x, y, count),
-  press: async ({ key }) => engine.press(key),
+  // "Space" as puppeteer's chromium names it, " " as KeyboardEvent.key does.
+  press: async ({ key }) => engine.press(key === 'Space' ? ' ' : key),
   // Key by key, each one a keydown, its character and a keyup, as a teacher types.
   type: async ({ text }) => engine.type(text),
   shortcut: async ({ keys }) => engine.chord(keys),

@@ -600,8 +600,13 @@ def case_full_screen(browser, url, case):
         page.close()
     # Where only WebKit's prefixed form is there, the tool uses it; where neither is (as in
     # iPhone Safari), there is no tool, and the lesson fits without it.
-    for prelude, tool in ((PREFIXED_FULL_SCREEN, True),
+    # WebKit's driver runs no script before a page's; Firefox has no prefixed form, so that
+    # with the standard one taken away it has none.
+    for prelude, tool in ((PREFIXED_FULL_SCREEN, browser.engine != "firefox"),
                           (PREFIXED_FULL_SCREEN + NO_FULL_SCREEN, False)):
+        if browser.engine == "webkit":
+            log("  the full-screen API taken away: not in webkit, which runs no script first")
+            break
         page = Page(browser, url, case, width=1280, height=800, prelude=prelude)
         try:
             if ("tool:full-screen" in tools(page)) != tool:
@@ -1692,6 +1697,16 @@ def case_no_blank(browser, url, case):
     one = url.split("?")[0]
     folder = os.path.join(os.path.dirname(one), "tent-lesson", "index.html")
     for name, (edition, prelude, why) in START_FAILURES.items():
+        if prelude and browser.engine == "webkit":
+            log(f"  {name}: not in webkit, whose driver runs no script before a page's")
+            continue
+        if name == "folder-from-file" and browser.engine == "firefox":
+            # Firefox lets a page from a folder read the folder's files: the lesson starts.
+            page = Page(browser, folder, f"{case}-{name}")
+            page.save(page.shot(), "started")
+            page.close()
+            log(f"  {name}: firefox reads the folder's files, and the lesson starts")
+            continue
         page = Page(browser, one if edition == "one" else folder, f"{case}-{name}",
                     prelude=prelude, until="!document.getElementById('failed').hidden")
         try:
