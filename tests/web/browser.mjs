@@ -19,7 +19,7 @@
 // page's viewport tag), and, where the engine has it, "prelude", a script run before the
 // page's (chromium, firefox). Where the engine has them:
 //   {"do": "viewport", "width": ..., "height": ..., "scale": ..., "touch", "mobile"}
-//       the viewport resized (in webkit, a screen of that size, the page opened anew there)
+//       the viewport resized (chromium, firefox)
 //   {"do": "tap", "x": ..., "y": ...}       a finger's tap (chromium, firefox)
 //   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call (chromium)
 //   {"do": "axtree"}   the accessibility tree, as a screen reader is given it (chromium)
@@ -115,9 +115,7 @@ const commands = {
 for (const optional of ['viewport', 'tap', 'cdp', 'axtree', 'metrics']) {
   commands[optional] = async (c) => {
     if (typeof engine[optional] !== 'function') throw new Error(`${optional}: not in ${engine.name}`);
-    const done = await engine[optional](c);
-    if (done?.reopened) await engine.evaluate(settled(SHOWN_YET));
-    return done;
+    return engine[optional](c);
   };
 }
 

@@ -5,7 +5,8 @@
 // headless browser: it gets an Xvfb of the adapter's own, the size of the viewport asked
 // for, with matchbox-window-manager, without which its window never has the focus and
 // :focus matches nothing. The window fills the screen, which is made to the viewport's
-// size; a viewport of another size or pixel density is a new screen and a new browser.
+// size; a page opened at another size or pixel density gets a new screen and browser, and
+// a page once open is not resized (no "viewport" command).
 // This WebDriver has no console (MiniBrowser's own printing of it is off in automation):
 // after each load the adapter has the page keep its errors, uncaught exceptions, unhandled
 // rejections and console.error, where it reads them; one at start-up leaves the lesson
@@ -211,13 +212,6 @@ class WebKit {
     await this.wd('POST', `${this.session}/url`, { url: 'about:blank' });
     await this.wd('POST', `${this.session}/url`, { url });
     await this.evaluate(KEEP_ERRORS);
-  }
-
-  // A viewport of another size is another screen here: the page is opened anew on it.
-  async viewport({ width, height, scale = 1 }) {
-    const url = await this.wd('GET', `${this.session}/url`);
-    await this.open({ url, width, height, scale });
-    return { reopened: true };
   }
 
   async reload() {
