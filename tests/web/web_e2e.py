@@ -1404,14 +1404,13 @@ def case_help(browser, url, case):
         page.save(page.shot(), "help-font-licence")
         page.server.do("press", key="Escape")
         wait_eval(page, "the help closed", f"!{open_js}")
-        # The scene and every control as they were (the focus ring has moved to ヘルプ).
-        # WebKit draws the part of a picture that the dialog covered anew, rounding its
-        # edges a little otherwise: a channel may differ by a few steps, no more.
-        after = page.shot()
-        if (not after.same_region(before, 16, 56, 825, 377, tolerance=8) or
-                scene_state(after) != scene_state(before)):
-            page.save(after, "help-after")
-            raise Failure("the lesson is not as it was before the help")
+        # The scene and every control as they were (the focus ring has moved to ヘルプ), once
+        # the browser has drawn again what the dialog covered. WebKit draws that part of a
+        # picture anew, rounding its edges a little otherwise: a channel may differ by a few
+        # steps, no more.
+        page.wait_for("the lesson as it was before the help", lambda after: [] if (
+            after.same_region(before, 16, 56, 825, 377, tolerance=8)
+            and scene_state(after) == scene_state(before)) else ["the lesson differs"])
         e2e.quit(page)
     finally:
         page.close()
