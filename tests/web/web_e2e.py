@@ -166,9 +166,9 @@ class Page(xsession.App):
             raise Failure(f"pasted {len(text)} characters, the field holds {wrong}")
         self.wait_taken(f"pasting {len(text)} characters")
         texts = [w for w in self.writes() if w.startswith("Combo1.Text=")]
-        # The write log is printed as a C string: it ends at a NUL.
+        # The write log is the page's, kept whole: a NUL stays in it.
         program = "".join("?" if 0xD800 <= ord(c) <= 0xDFFF else c for c in held)
-        if not texts or texts[-1] != "Combo1.Text=" + program.split("\0")[0]:
+        if not texts or texts[-1] != "Combo1.Text=" + program:
             raise Failure(f"the program got {texts[-1][:60]!r}... for {len(held)} units"
                           if texts else "the program got no text")
 
