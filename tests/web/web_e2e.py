@@ -1822,8 +1822,11 @@ def case_hold_and_step(browser, url, case):
     badge shows, nothing moves for a second), F9 and the right arrow each play one pass and
     hold again, P resumes; P typed into the speed box is a letter, F8 and Pause work there
     too. The page's buttons, below the lesson and large enough for a finger, show only while
-    the run plays and do the same by mouse and by touch. The lesson then ends while held."""
-    page = Page(browser, url, case, touch=True)
+    the run plays and do the same by mouse and by touch (in chromium, whose protocol makes a
+    touch screen; a click stands in for the finger in the other engines). The lesson then
+    ends while held."""
+    touch = chromium(browser)
+    page = Page(browser, url, case, touch=touch)
     try:
         fresh_scene(page)
         if any(t["shown"] for t in hold_tools(page)):
@@ -1848,7 +1851,10 @@ def case_hold_and_step(browser, url, case):
 
         def tap(button):
             t = buttons[button]
-            page.server.do("tap", x=t["x"], y=t["y"])
+            if touch:
+                page.server.do("tap", x=t["x"], y=t["y"])
+            else:
+                page.click(int(t["x"]), int(t["y"]))
 
         def click(button):
             t = buttons[button]

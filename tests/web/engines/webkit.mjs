@@ -38,7 +38,9 @@ const KEYS = {
   Shift: '\uE008', Control: '\uE009', Alt: '\uE00A', Meta: '\uE03D',
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
   Home: '\uE011', End: '\uE010', PageUp: '\uE00E', PageDown: '\uE00F',
-  F11: '\uE03B',
+  Pause: '\uE00B',
+  // F1 … F12 are U+E031 … U+E03C.
+  ...Object.fromEntries([...Array(12)].map((_, i) => [`F${i + 1}`, String.fromCharCode(0xe031 + i)])),
 };
 const code = (key) => {
   if (KEYS[key]) return KEYS[key];
