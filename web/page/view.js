@@ -466,6 +466,19 @@ var TentView = (() => {
     const gap = 6;
     const hasTools = [...tools.children].some((t) => !t.hidden);
     const size = (n) => ({ width: n.offsetWidth, height: n.offsetHeight });
+    // The tools' extent from the tools themselves: a column that wraps into a second one
+    // does not widen its box in every engine (Firefox keeps one column's width).
+    const toolsSize = () => {
+      const box = tools.getBoundingClientRect();
+      let width = box.width, height = box.height;
+      for (const t of tools.children) {
+        if (t.hidden) continue;
+        const r = t.getBoundingClientRect();
+        width = Math.max(width, r.right - box.left);
+        height = Math.max(height, r.bottom - box.top);
+      }
+      return { width: Math.ceil(width), height: Math.ceil(height) };
+    };
     // Measured from the viewport's corner: where they were would narrow what they may take.
     Object.assign(tools.style, { left: '0px', top: '0px' });
     const layouts = {
@@ -475,7 +488,7 @@ var TentView = (() => {
         tools.classList.remove('beside');
         const lw = Math.floor(w * s);
         tools.style.maxWidth = `${Math.max(44, lw - 2 * gap)}px`;
-        const t = hasTools ? size(tools) : { width: 0, height: 0 };
+        const t = hasTools ? toolsSize() : { width: 0, height: 0 };
         const beside = lw - t.width - (t.width ? 3 : 2) * gap;
         const under = beside < 200;
         credit.style.width = `${Math.max(0, under ? lw - 2 * gap : beside)}px`;
@@ -489,7 +502,7 @@ var TentView = (() => {
         tools.classList.add('beside');
         tools.style.maxWidth = '';
         tools.style.maxHeight = `${Math.max(44, Math.floor(h * s))}px`;
-        const t = hasTools ? size(tools) : { width: 0, height: 0 };
+        const t = hasTools ? toolsSize() : { width: 0, height: 0 };
         credit.style.width = `${Math.max(0, Math.floor(w * s) - gap)}px`;
         const c = size(credit);
         return { right: t.width ? t.width + 2 * gap : 0,
