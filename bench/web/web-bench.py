@@ -75,10 +75,17 @@ def first_paints(browser, url, loads, rate=1):
             # Throttled from the next load on: the page is loaded again under the rate.
             browser.do("cdp", method="Emulation.setCPUThrottlingRate", params={"rate": rate})
             browser.do("reload")
-        t = browser.do("eval", js="""new Promise((done) => requestAnimationFrame(() =>
-          requestAnimationFrame(() => done([
-            performance.getEntriesByName('first-paint')[0]?.startTime ?? null,
-            performance.getEntriesByName('lesson-shown')[0]?.startTime ?? null]))))""")
+        # The lesson marks its first frame from a frame callback, which may come after the
+        # page has been reported loaded: asked for until it is there.
+        t = browser.do("eval", js="""new Promise((done) => {
+          const ask = () => {
+            const shown = performance.getEntriesByName('lesson-shown')[0];
+            if (!shown) return requestAnimationFrame(ask);
+            done([performance.getEntriesByName('first-paint')[0]?.startTime ?? null,
+                  shown.startTime]);
+          };
+          ask();
+        })""")
         anything.append(t[0])
         lesson.append(t[1])
         page.close()
