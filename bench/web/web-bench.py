@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: The tent-lesson authors
 """Figures of the web edition, printed, not asserted:
 
-    bench/web/web-bench.py BUILD_DIR WEB_BUILD_DIR [LOADS]
+    bench/web/web-bench.py BUILD_DIR WEB_BUILD_DIR [LOADS] [--only start|run|pixels]
 
 - the size of the one-file page and of the folder;
 - load to first paint in headless chromium: to the first paint of anything, and to the
@@ -20,7 +20,9 @@
 - the share of pixels of the start scene that differ from the desktop edition's at 100 %
   (the desktop's drawn by BUILD_DIR/tests/web/session_desktop on Qt's offscreen platform;
   BUILD_DIR is configured with -DTENT_WEB_BUILD, as ./bootstrap.sh test does): every
-  differing pixel, and those that differ by more than 48 in a channel."""
+  differing pixel, and those that differ by more than 48 in a channel.
+
+With --only, just that group of figures is taken: the loads, the run, or the pixels."""
 
 import os
 import statistics
@@ -193,10 +195,18 @@ def pixel_difference(build, browser, url):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    args = sys.argv[1:]
+    only = None
+    if "--only" in args:
+        at = args.index("--only")
+        only = args[at + 1] if at + 1 < len(args) else None
+        del args[at:at + 2]
+        if only not in ("start", "run", "pixels"):
+            sys.exit(__doc__)
+    if len(args) not in (2, 3):
         sys.exit(__doc__)
-    build, web = sys.argv[1], sys.argv[2]
-    loads = int(sys.argv[3]) if len(sys.argv) == 4 else 7
+    build, web = args[0], args[1]
+    loads = int(args[2]) if len(args) == 3 else 7
     page = os.path.join(web, "tent-lesson.html")
     url = "file://" + os.path.abspath(page)
     print(f"one file tent-lesson.html: {size(page)} bytes ({size(page) / 1024:.0f} KiB)")
@@ -204,32 +214,35 @@ def main():
           f"the program's WebAssembly {size(os.path.join(web, 'tent-lesson.wasm'))} bytes")
     browser = Browser()
     try:
-        anything, lesson = first_paints(browser, url, loads)
-        ratio = [b / a for a, b in zip(anything, lesson)]
-        print(f"load to first paint ({loads} loads): {fmt(anything, ' ms')}; to the lesson's "
-              f"first frame: {fmt(lesson, ' ms')}; first frame over first paint, per load: "
-              f"{fmt(ratio, '×', 2)} (goal ≤ 1.3×)")
-        for rate in (4, 6):
-            slow_any, slow_lesson = first_paints(browser, url, loads, rate)
-            over = statistics.median(slow_lesson) / statistics.median(lesson)
-            print(f"  throttled ×{rate}: first paint {fmt(slow_any, ' ms')}; the lesson's "
-                  f"first frame {fmt(slow_lesson, ' ms')}, {over:.1f}× the unthrottled median"
-                  + (" (goal ≤ 6×)" if rate == 6 else ""))
-        wall, busy, script, whole = cpu_share(browser, url)
-        bare_wall, bare_busy, bare_whole = bare_cpu(browser, wall)
-        main_share, bare_main = busy / wall, bare_busy / bare_wall
-        whole_share, bare_share = whole / wall, bare_whole / bare_wall
-        print(f"three-per-tent run at \"10\": {wall:.2f} s, {100 * (wall / DUE_S - 1):+.2f} % "
-              f"over its due {DUE_S:.2f} s (goal ≤ +0.2 %)")
-        print(f"  main thread: {100 * main_share:.2f} % of a core (scripts and WebAssembly "
-              f"{100 * script / wall:.2f} %); the bare page {100 * bare_main:.2f} %: "
-              f"{main_share / bare_main:.2f}× the floor (goal ≤ 1.5×)")
-        print(f"  whole browser: {100 * whole_share:.2f} % of a core; the bare page "
-              f"{100 * bare_share:.2f} %: {whole_share / bare_share:.2f}× the floor "
-              f"(goal ≤ 1.3×)")
-        total, differ, strong = pixel_difference(build, browser, url)
-        print(f"start scene at 100 %: {100 * differ / total:.1f} % of {total} pixels differ "
-              f"from the desktop's, {100 * strong / total:.1f} % by more than 48 in a channel")
+        if only in (None, "start"):
+            anything, lesson = first_paints(browser, url, loads)
+            ratio = [b / a for a, b in zip(anything, lesson)]
+            print(f"load to first paint ({loads} loads): {fmt(anything, ' ms')}; to the lesson's "
+                  f"first frame: {fmt(lesson, ' ms')}; first frame over first paint, per load: "
+                  f"{fmt(ratio, '×', 2)} (goal ≤ 1.3×)")
+            for rate in (4, 6):
+                slow_any, slow_lesson = first_paints(browser, url, loads, rate)
+                over = statistics.median(slow_lesson) / statistics.median(lesson)
+                print(f"  throttled ×{rate}: first paint {fmt(slow_any, ' ms')}; the lesson's "
+                      f"first frame {fmt(slow_lesson, ' ms')}, {over:.1f}× the unthrottled median"
+                      + (" (goal ≤ 6×)" if rate == 6 else ""))
+        if only in (None, "run"):
+            wall, busy, script, whole = cpu_share(browser, url)
+            bare_wall, bare_busy, bare_whole = bare_cpu(browser, wall)
+            main_share, bare_main = busy / wall, bare_busy / bare_wall
+            whole_share, bare_share = whole / wall, bare_whole / bare_wall
+            print(f"three-per-tent run at \"10\": {wall:.2f} s, {100 * (wall / DUE_S - 1):+.2f} % "
+                  f"over its due {DUE_S:.2f} s (goal ≤ +0.2 %)")
+            print(f"  main thread: {100 * main_share:.2f} % of a core (scripts and WebAssembly "
+                  f"{100 * script / wall:.2f} %); the bare page {100 * bare_main:.2f} %: "
+                  f"{main_share / bare_main:.2f}× the floor (goal ≤ 1.5×)")
+            print(f"  whole browser: {100 * whole_share:.2f} % of a core; the bare page "
+                  f"{100 * bare_share:.2f} %: {whole_share / bare_share:.2f}× the floor "
+                  f"(goal ≤ 1.3×)")
+        if only in (None, "pixels"):
+            total, differ, strong = pixel_difference(build, browser, url)
+            print(f"start scene at 100 %: {100 * differ / total:.1f} % of {total} pixels differ "
+                  f"from the desktop's, {100 * strong / total:.1f} % by more than 48 in a channel")
     finally:
         browser.close()
 
