@@ -6,8 +6,7 @@
     assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
-the pictures as SVG text, the font as a data: address; it opens from file:// with no
-network. OUT_DIR is the same page as a folder of static files for a web server, installable
+the pictures and the font as data: addresses; it opens from file:// with no network. OUT_DIR is the same page as a folder of static files for a web server, installable
 as an app that runs offline: a web app manifest, the icons rendered from the program's
 icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder."""
 
