@@ -10,7 +10,8 @@
   lesson's own first frame (its title screen), the median and quartiles of LOADS loads
   (7 unless given), the lesson's first frame over the page's first paint; and the same
   with the processor throttled 4 and 6 times (DevTools' CPU throttling), over the
-  unthrottled figure;
+  unthrottled figure; for the one file from file:// and for the folder from a server on
+  the loopback address;
 - the share of one core the page's main thread uses during a three-per-tent run at "10",
   from the DevTools performance metrics (TaskDuration over the run's wall time), and the
   processor time of the whole browser (every chromium process, from /proc) over the same
@@ -78,13 +79,14 @@ def first_paints(browser, url, loads, rate=1):
             browser.do("cdp", method="Emulation.setCPUThrottlingRate", params={"rate": rate})
             browser.do("reload")
         # The lesson marks its first frame from a frame callback, which may come after the
-        # page has been reported loaded: asked for until it is there.
+        # page has been reported loaded, and the browser reports its first paint once the
+        # frame is presented, which may come after the mark: both asked for until there.
         t = browser.do("eval", js="""new Promise((done) => {
           const ask = () => {
             const shown = performance.getEntriesByName('lesson-shown')[0];
-            if (!shown) return requestAnimationFrame(ask);
-            done([performance.getEntriesByName('first-paint')[0]?.startTime ?? null,
-                  shown.startTime]);
+            const paint = performance.getEntriesByName('first-paint')[0];
+            if (!shown || !paint) return requestAnimationFrame(ask);
+            done([paint.startTime, shown.startTime]);
           };
           ask();
         })""")
@@ -92,6 +94,20 @@ def first_paints(browser, url, loads, rate=1):
         lesson.append(t[1])
         page.close()
     return anything, lesson
+
+
+def load_figures(browser, edition, url, loads):
+    anything, lesson = first_paints(browser, url, loads)
+    ratio = [b / a for a, b in zip(anything, lesson)]
+    print(f"{edition}, load to first paint ({loads} loads): {fmt(anything, ' ms')}; to the "
+          f"lesson's first frame: {fmt(lesson, ' ms')}; first frame over first paint, per load: "
+          f"{fmt(ratio, '×', 2)} (goal ≤ 1.3×)")
+    for rate in (4, 6):
+        slow_any, slow_lesson = first_paints(browser, url, loads, rate)
+        over = statistics.median(slow_lesson) / statistics.median(lesson)
+        print(f"  throttled ×{rate}: first paint {fmt(slow_any, ' ms')}; the lesson's "
+              f"first frame {fmt(slow_lesson, ' ms')}, {over:.1f}× the unthrottled median"
+              + (" (goal ≤ 6×)" if rate == 6 else ""))
 
 
 def descendants(pid):
@@ -215,17 +231,14 @@ def main():
     browser = Browser()
     try:
         if only in (None, "start"):
-            anything, lesson = first_paints(browser, url, loads)
-            ratio = [b / a for a, b in zip(anything, lesson)]
-            print(f"load to first paint ({loads} loads): {fmt(anything, ' ms')}; to the lesson's "
-                  f"first frame: {fmt(lesson, ' ms')}; first frame over first paint, per load: "
-                  f"{fmt(ratio, '×', 2)} (goal ≤ 1.3×)")
-            for rate in (4, 6):
-                slow_any, slow_lesson = first_paints(browser, url, loads, rate)
-                over = statistics.median(slow_lesson) / statistics.median(lesson)
-                print(f"  throttled ×{rate}: first paint {fmt(slow_any, ' ms')}; the lesson's "
-                      f"first frame {fmt(slow_lesson, ' ms')}, {over:.1f}× the unthrottled median"
-                      + (" (goal ≤ 6×)" if rate == 6 else ""))
+            load_figures(browser, "one file", url, loads)
+            # The folder from a server on the loopback address, as the tests serve it: after
+            # the first load its service worker answers from its cache.
+            served = web_e2e.Served(os.path.join(web, "tent-lesson"))
+            try:
+                load_figures(browser, "folder", served.url.split("?")[0], loads)
+            finally:
+                served.close()
         if only in (None, "run"):
             wall, busy, script, whole = cpu_share(browser, url)
             bare_wall, bare_busy, bare_whole = bare_cpu(browser, wall)

@@ -1730,6 +1730,47 @@ def case_no_blank(browser, url, case):
             page.close()
 
 
+# Run before the page's own scripts: every picture's load is kept, and at the moment the
+# lesson is first shown (before that frame is drawn), the pictures it shows that had not
+# loaded by then.
+FIRST_FRAME_WATCH = """window.tentLoaded = new Set();
+document.addEventListener('load', (e) => {
+  if (e.target instanceof SVGImageElement) tentLoaded.add(e.target);
+}, true);
+window.tentShowing = () => [...document.querySelectorAll('#lesson image')]
+  .filter((n) => n.style.display !== 'none' && !n.closest('[hidden]'));
+new MutationObserver((changes, observer) => {
+  const lesson = document.getElementById('lesson');
+  if (!lesson || !lesson.getAttribute('style') || lesson.style.visibility !== '') return;
+  observer.disconnect();
+  window.tentUnloadedAtShow = tentShowing().filter((n) => !tentLoaded.has(n))
+    .map((n) => (n.getAttribute('href') || '(no address)').slice(0, 60));
+}).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+"""
+
+
+def case_first_frame(browser, url, case):
+    """The lesson's first frame is whole: every picture it shows has loaded before it is
+    drawn, though the pictures it does not show are read only after it; and once the scene
+    shows, every picture in it has its address."""
+    page = Page(browser, url, case, prelude=FIRST_FRAME_WATCH)
+    try:
+        page.check_alive()
+        missing = page.server.do("eval", js="window.tentUnloadedAtShow ?? null")
+        if missing is None:
+            raise Failure("the watch saw no first frame")
+        if missing:
+            raise Failure(f"the first frame shows pictures not loaded yet: {missing}")
+        page.save(page.shot(), "first-frame")
+        fresh_scene(page)
+        wait_js(page, "every picture of the scene addressed",
+                "tentShowing().length > 1 && tentShowing().every((n) => n.getAttribute('href'))")
+        page.save(page.shot(), "scene")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
 def session_steps():
     with open(os.path.join(HERE, "session.txt"), encoding="utf-8") as f:
         for line in f.read().splitlines():
@@ -1914,6 +1955,7 @@ CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "full-screen": case_full_screen, "focus-ring": case_focus_ring,
          "fit-sizes": case_fit_sizes,
          "one-file": case_one_file, "no-blank": case_no_blank,
+         "first-frame": case_first_frame,
          "captions-fit": case_captions_fit, "folder": case_folder, "help": case_help,
          "offline": case_offline, "same-writes": case_same_writes,
          "accessibility": case_accessibility, "axe": case_axe,

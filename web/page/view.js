@@ -76,7 +76,8 @@ var TentView = (() => {
   const nameOf = (info) => info.name + (info.index >= 0 ? `(${info.index})` : '');
 
   // The one face of every caption, as a CSS font shorthand.
-  const fontOf = (f) => `${f.weight} ${f.px}px ${getComputedStyle(document.body).fontFamily}`;
+  const pageFamily = () => getComputedStyle(document.body).fontFamily;
+  const fontOf = (f, family = pageFamily()) => `${f.weight} ${f.px}px ${family}`;
 
   function post(event) {
     if (ended) return;
@@ -115,25 +116,31 @@ var TentView = (() => {
     return true;
   }
 
-  function measureLabel(info) {
+  // `faces`, where given, keeps each face's ascent and descent for the next label in it.
+  function measureLabel(info, faces = new Map(), family = pageFamily()) {
     const ctx = measureLabel.ctx ||
       (measureLabel.ctx = document.createElement('canvas').getContext('2d'));
-    ctx.font = fontOf(info.font);
+    ctx.font = fontOf(info.font, family);
     const m = ctx.measureText(info.text);
     // The face's ascent and descent, each rounded to whole pixels as the desktop rounds
     // them. Engines round them differently (Chromium to the nearest pixel, Firefox up, and
     // Firefox stops at 2000 px), so they are read at 1000 px, where a rounding is too small
-    // to matter, and scaled down.
-    ctx.font = fontOf({ ...info.font, px: 1000 });
-    const big = ctx.measureText(info.text);
-    const ascent = Math.round(big.fontBoundingBoxAscent * info.font.px / 1000);
-    const descent = Math.round(big.fontBoundingBoxDescent * info.font.px / 1000);
+    // to matter, and scaled down. They are the face's, whatever the text.
+    const big = fontOf({ ...info.font, px: 1000 }, family);
+    if (!faces.has(big)) {
+      ctx.font = big;
+      const b = ctx.measureText(info.text);
+      faces.set(big, { ascent: b.fontBoundingBoxAscent, descent: b.fontBoundingBoxDescent });
+    }
+    const face = faces.get(big);
+    const ascent = Math.round(face.ascent * info.font.px / 1000);
+    const descent = Math.round(face.descent * info.font.px / 1000);
     return { width: Math.ceil(m.width), ascent, height: ascent + descent };
   }
 
   // A label's box (its caption's size, with AutoSize) and its text's baseline.
-  function sizeLabel(g, info) {
-    const m = measureLabel(info);
+  function sizeLabel(g, info, faces, family) {
+    const m = measureLabel(info, faces, family);
     const r = g.querySelector('rect');
     r.setAttribute('width', info.autoSize ? m.width : info.box.width);
     r.setAttribute('height', info.autoSize ? m.height : info.box.height);
@@ -157,10 +164,15 @@ var TentView = (() => {
 
   function drawnAs(info) {
     switch (info.kind) {
-    case 'Image':
-      return el('image', { width: info.box.width, height: info.box.height,
-                           preserveAspectRatio: 'none', href: TentPictures.url(info.picture) },
-                SVG);
+    case 'Image': {
+      // Its address only once it shows, or after the lesson's first frame: every SVG
+      // picture is a document of its own to parse, which would hold that frame back.
+      const n = el('image', { width: info.box.width, height: info.box.height,
+                              preserveAspectRatio: 'none' }, SVG);
+      n.picture_ = info.picture;
+      unaddressed.add(n);
+      return n;
+    }
     case 'Label': {
       const g = el('g', {}, SVG);
       g.append(el('rect', { fill: info.back }, SVG));
@@ -168,7 +180,7 @@ var TentView = (() => {
                              'font-weight': info.font.weight }, SVG);
       t.textContent = info.text;
       g.append(t);
-      sizeLabel(g, info);
+      // Sized when shown, in the faces that draw it.
       return g;
     }
     case 'Shape': {
@@ -184,10 +196,20 @@ var TentView = (() => {
     return el('g', {}, SVG);
   }
 
+  // The pictures that have no address yet; from the lesson's show on, a picture that
+  // comes to show is given its own at once.
+  const unaddressed = new Set();
+  let addressing = false;
+  function address(n) {
+    if (!unaddressed.delete(n)) return;
+    n.setAttribute('href', TentPictures.url(n.picture_));
+  }
+
   function drawGraphical(n, info, s) {
     n.style.display = s.visible ? '' : 'none';
     switch (info.kind) {
     case 'Image':
+      if (s.visible && addressing) address(n);
       n.setAttribute('x', s.left);
       n.setAttribute('y', s.top);
       break;
@@ -211,7 +233,7 @@ var TentView = (() => {
     }
   }
 
-  function makeWindowed(info, s) {
+  function makeWindowed(info, s, family) {
     let n;
     switch (info.kind) {
     case 'CommandButton':
@@ -252,7 +274,7 @@ var TentView = (() => {
     n.classList.add('windowed');
     n.dataset.element = nameOf(info);
     place(n, info.box);
-    if (info.font && info.kind !== 'PictureBox') n.style.font = fontOf(info.font);
+    if (info.font && info.kind !== 'PictureBox') n.style.font = fontOf(info.font, family);
     return n;
   }
 
@@ -418,6 +440,7 @@ var TentView = (() => {
     case 'Visible':
       n.hidden = !s.visible;
       if (n.area_) n.area_.hidden = !s.visible;
+      if (n === sceneBox && s.visible) unaddressed.forEach(address);
       break;
     case 'Enabled': {
       // A run disables the control that started it. Left to the browser, the focus would
@@ -656,8 +679,9 @@ var TentView = (() => {
       // in the described order, and a later one lies over an earlier one where they meet.
       const windowed = all.filter((i) => i.windowed);
       windowed.sort((a, b) => (a.tab || 1e9) - (b.tab || 1e9));
+      const family = pageFamily(); // read once: each reading would restyle the page so far
       windowed.forEach((info) => {
-        const n = makeWindowed(info, lesson.stateOf(info.id));
+        const n = makeWindowed(info, lesson.stateOf(info.id), family);
         root.append(n);
         nodes[info.id] = { info, node: n };
       });
@@ -687,7 +711,7 @@ var TentView = (() => {
       addEventListener('resize', fit);
       addEventListener('orientationchange', fit);
       if (window.visualViewport) visualViewport.addEventListener('resize', fit);
-      fit();
+      // Fitted when shown, once the faces that size the margin are there.
     },
 
     // Shows the window: the program calls this after Load, as the desktop shows its window.
@@ -695,6 +719,17 @@ var TentView = (() => {
     // web font has loaded, a canvas measures the text in a fallback face.
     show(focusId) {
       const n = nodes[focusId].node;
+      // The pictures the first frame shows are in it: it waits for them as for the faces.
+      addressing = true;
+      const drawn = [];
+      for (const p of unaddressed) {
+        if (p.style.display === 'none' || p.closest('[hidden]')) continue;
+        drawn.push(new Promise((done) => {
+          p.addEventListener('load', done, { once: true });
+          p.addEventListener('error', done, { once: true });
+        }));
+        address(p);
+      }
       const labels = nodes.filter((m) => m && m.info.kind === 'Label');
       // The page's faces in their order, each on its own, up to the first that is there:
       // an installed face looked for by name may be missing, and the shipped subset is
@@ -707,12 +742,17 @@ var TentView = (() => {
           if (got.some((f) => f.status === 'loaded')) return;
         }
       };
-      Promise.allSettled(labels.map(({ info }) => ready(info))).then(() => {
-        for (const { info, node } of labels) sizeLabel(node, info);
+      Promise.allSettled([...labels.map(({ info }) => ready(info)), ...drawn]).then(() => {
+        const faces = new Map(), family = pageFamily();
+        for (const { info, node } of labels) sizeLabel(node, info, faces, family);
         shown = true;
         root.style.visibility = '';
         (n.control_ || n).focus();
-        requestAnimationFrame(() => performance.mark('lesson-shown'));
+        requestAnimationFrame(() => {
+          performance.mark('lesson-shown');
+          // After this frame is drawn: the pictures that do not show yet.
+          setTimeout(() => unaddressed.forEach(address), 0);
+        });
         fit();
       });
       // Said while the program is in this call, so that a listener may ask it for more; once

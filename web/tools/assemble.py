@@ -6,8 +6,7 @@
     assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
-the pictures as SVG text, the font as a data: address; it opens from file:// with no
-network. OUT_DIR is the same page as a folder of static files for a web server, installable
+the pictures and the font as data: addresses; it opens from file:// with no network. OUT_DIR is the same page as a folder of static files for a web server, installable
 as an app that runs offline: a web app manifest, the icons rendered from the program's
 icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder."""
 
@@ -19,12 +18,16 @@ import os
 import shutil
 import subprocess
 import sys
+import urllib.parse
 
 NAME = "１次方程式の利用"
 GREEN = "#008000"  # the lesson's ground
 CREDIT = ("Text in Tent Lesson Gothic, a subset of IPAPGothic "
           "(IPA Font License v1.0, credit: CITPC); "
           "its licence is in @@HELP@@.")
+# What a picture's data: address keeps as it stands: every printable ASCII character but %
+# and #.
+SVG_SAFE = " !\"$&'()*+,-./:;<=>?@[\\]^_`{|}~"
 HELP_LINK = '<a href="#about-font">ヘルプ</a>'
 # What makes the folder an app: on Android and ChromeOS the manifest, on an iPad's home
 # screen the Apple tags, so that it opens without the browser's bars.
@@ -56,11 +59,11 @@ def digest(element):
 def one_file_policy(scripts, style):
     """The strictest policy the one file can declare in a <meta> tag: nothing to load but its
     own inline scripts and style, each named by its hash, and the pictures, icon and font it
-    carries as blob: and data: addresses."""
+    carries as data: addresses."""
     return ('<meta http-equiv="Content-Security-Policy" content="'
             "default-src 'none'; "
             f"script-src {' '.join(digest(s) for s in scripts)} 'wasm-unsafe-eval'; "
-            f"style-src {digest(style)}; img-src data: blob:; font-src data:; "
+            f"style-src {digest(style)}; img-src data:; font-src data:; "
             "base-uri 'none'; form-action 'none'\">")
 
 
@@ -166,16 +169,24 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     # One file.
     svgs = {p: read(os.path.join(pictures_dir, p)) for p in pictures}
     icon_data = base64.b64encode(svgs.pop(icon).encode("utf-8")).decode("ascii")
+    # As data: addresses, which the page hands to its pictures as they are: a Blob and an
+    # object address each cost the page a millisecond a picture, a call to the browser.
+    # Only what an address cannot hold as it is, is escaped (%, #, line ends, non-ASCII).
+    addresses = {p: "data:image/svg+xml," + urllib.parse.quote(svg, safe=SVG_SAFE)
+                 for p, svg in svgs.items()}
     inline_pictures = (
         "const TentPictures = (() => {\n"
-        f"  const sources = {json.dumps(svgs)};\n"
-        "  const urls = {};\n"
-        "  return { url: (name) => urls[name] || (urls[name] = URL.createObjectURL(\n"
-        "    new Blob([sources[name]], { type: 'image/svg+xml' }))) };\n"
+        f"  const addresses = {json.dumps(addresses)};\n"
+        "  return { url: (name) => addresses[name] };\n"
         "})();").replace("</", "<\\/")
     wasm = base64.b64encode(read(program_wasm, "rb")).decode("ascii")
-    inline_module = ("var Module = { wasmBinary: Uint8Array.from(atob("
-                     f"'{wasm}'), (c) => c.charCodeAt(0)) }};")
+    # Decoded by a plain loop into an array of its final size: Uint8Array.from with a
+    # function per character takes four times as long.
+    inline_module = ("var Module = { wasmBinary: ((text) => {\n"
+                     "  const bytes = new Uint8Array(text.length);\n"
+                     "  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+                     "  return bytes;\n"
+                     f"}})(atob('{wasm}')) }};")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
     credit = html.escape(CREDIT).replace("@@HELP@@", HELP_LINK)
