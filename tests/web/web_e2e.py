@@ -1746,13 +1746,21 @@ new MutationObserver((changes, observer) => {
   window.tentUnloadedAtShow = tentShowing().filter((n) => !tentLoaded.has(n))
     .map((n) => (n.getAttribute('href') || '(no address)').slice(0, 60));
 }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+// Once the page is parsed, before the program has fitted anything: what of the margin a
+// paint would show, unplaced in the corner.
+document.addEventListener('DOMContentLoaded', () => {
+  window.tentMarginBeforeFit = document.body.classList.contains('fitted') ? []
+    : ['tools', 'credit'].filter((id) =>
+        getComputedStyle(document.getElementById(id)).visibility !== 'hidden');
+});
 """
 
 
 def case_first_frame(browser, url, case):
     """The lesson's first frame is whole: every picture it shows has loaded before it is
-    drawn, though the pictures it does not show are read only after it; and once the scene
-    shows, every picture in it has its address."""
+    drawn, though the pictures it does not show are read only after it, and the margin
+    shows only once it is placed beside the lesson; once the scene shows, every picture in
+    it has its address."""
     page = Page(browser, url, case, prelude=FIRST_FRAME_WATCH)
     try:
         page.check_alive()
@@ -1761,6 +1769,11 @@ def case_first_frame(browser, url, case):
             raise Failure("the watch saw no first frame")
         if missing:
             raise Failure(f"the first frame shows pictures not loaded yet: {missing}")
+        shown = page.server.do("eval", js="window.tentMarginBeforeFit ?? null")
+        if shown is None:
+            raise Failure("the watch saw the page parsed before it ran")
+        if shown:
+            raise Failure(f"shown before the lesson is fitted, in the corner: {shown}")
         page.save(page.shot(), "first-frame")
         fresh_scene(page)
         wait_js(page, "every picture of the scene addressed",

@@ -567,6 +567,7 @@ var TentView = (() => {
     }
     placeDropArea(s);
     fit.last = { scale: s, layout, left, top, width: lw, height: lh, viewport: [W, H] };
+    document.body.classList.add('fitted');
   }
 
   // A scene picture shows while the element it follows shows, or while any member does.
