@@ -1011,6 +1011,19 @@ def case_one_file(browser, url, case):
             raise Failure(f"the reloaded lesson began with {page.writes()[:1]}")
     finally:
         page.close()
+    if browser.engine == "webkit":
+        log("  a refused compile while parsing: not in webkit, whose driver runs no script "
+            "before a page's")
+        return
+    # A browser that will not compile the program while the page is parsed (a size limit
+    # on its main thread) still starts the lesson, a moment later.
+    page = Page(browser, url, f"{case}-compiled-later", prelude=(
+        "WebAssembly.Module = function () { throw new RangeError('too large here'); };"))
+    try:
+        page.check_alive()
+        fresh_scene(page)
+    finally:
+        page.close()
 
 
 def case_captions_fit(browser, url, case):
@@ -1685,7 +1698,8 @@ def case_axe(browser, url, case):
 START_FAILURES = {  # name: page, script run before the page's, the reason shown
     "folder-from-file": ("folder", None, "file"),
     "no-webassembly": ("one", "delete window.WebAssembly;", "wasm"),
-    "program-fails": ("one", "WebAssembly.instantiate = () => Promise.reject("
+    "program-fails": ("one", "WebAssembly.Module = function () { throw new Error('broken'); };"
+                             "WebAssembly.instantiate = () => Promise.reject("
                              "new Error('broken program'));", "other"),
 }
 

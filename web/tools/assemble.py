@@ -181,12 +181,28 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
         "})();").replace("</", "<\\/")
     wasm = base64.b64encode(read(program_wasm, "rb")).decode("ascii")
     # Decoded by a plain loop into an array of its final size: Uint8Array.from with a
-    # function per character takes four times as long.
+    # function per character takes four times as long. Compiled and started while the page
+    # is parsed, before its first paint, so that the page's first frame is the lesson's and
+    # not an empty green one; where a browser will not compile it there (a size limit on its
+    # main thread), it is compiled as the folder's is, and a program that fails either way
+    # is reported to the page's error handler, which says so on the page.
     inline_module = ("var Module = { wasmBinary: ((text) => {\n"
                      "  const bytes = new Uint8Array(text.length);\n"
                      "  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
                      "  return bytes;\n"
-                     f"}})(atob('{wasm}')) }};")
+                     f"}})(atob('{wasm}')),\n"
+                     "  instantiateWasm(imports, done) {\n"
+                     "    try {\n"
+                     "      const module = new WebAssembly.Module(Module.wasmBinary);\n"
+                     "      const instance = new WebAssembly.Instance(module, imports);\n"
+                     "      done(instance, module);\n"
+                     "      return instance.exports;\n"
+                     "    } catch (e) {\n"
+                     "      WebAssembly.instantiate(Module.wasmBinary, imports)\n"
+                     "        .then((r) => done(r.instance, r.module), reportError);\n"
+                     "      return {};\n"
+                     "    }\n"
+                     "  } };")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
     credit = html.escape(CREDIT).replace("@@HELP@@", HELP_LINK)
