@@ -2,15 +2,19 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "pictures.h"
 
+#include "drawing.h"
+
 #include "scene/naming.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -20,33 +24,20 @@ namespace scene {
 
 namespace {
 
-// Stands in for a drawing that is missing from the resources: its ground colour and a
-// rough figure, at the picture's exact size, so that everything still sits and stacks right.
-void drawPlaceholder(QPainter& p, const ElementInfo& e, const QRectF& r)
+// The title at 100 % on a screen of pixel ratio 1, as the build drew it (drawahead.cpp);
+// null where the build drew none, or for any other size.
+QImage drawnAhead(const ElementInfo& e, QSize real)
 {
-    switch (e.picture) {
-    case Picture::SmallTent:
-    case Picture::LargeTent:
-        p.fillRect(r, QColor(207, 249, 141));
-        p.setBrush(QColor(204, 153, 51));
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({r.bottomLeft(), QPointF(r.width() * 0.3, r.height() * 0.1),
-                                 QPointF(r.width(), r.height() * 0.1), r.bottomRight()}));
-        break;
-    case Picture::Child:
-        p.fillRect(r, Qt::white);
-        p.setBrush(QColor::fromHsv(e.index * 20, 200, 220));
-        p.setPen(Qt::black);
-        p.drawEllipse(QRectF(r.width() * 0.2, 0, r.width() * 0.6, r.height() * 0.4));
-        p.drawRect(QRectF(r.width() * 0.3, r.height() * 0.4, r.width() * 0.4, r.height() * 0.55));
-        break;
-    case Picture::Title:
-        p.fillRect(r, QColor(170, 220, 255));
-        p.fillRect(QRectF(0, r.height() * 0.6, r.width(), r.height() * 0.4), QColor(90, 180, 70));
-        break;
-    case Picture::None:
-        break;
-    }
+    if (e.picture != Picture::Title ||
+        real != QSize(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel))
+        return {};
+    const QResource ahead(QStringLiteral(":/drawn/title.rgb"));
+    QImage img(real, QImage::Format_RGB32);
+    if (!ahead.isValid() || ahead.uncompressedSize() != img.sizeInBytes())
+        return {};
+    const QByteArray pixels = ahead.uncompressedData();
+    std::memcpy(img.bits(), pixels.constData(), std::size_t(img.sizeInBytes()));
+    return img;
 }
 
 QImage render(int id, qreal scale, qreal dpr)
@@ -56,15 +47,9 @@ QImage render(int id, qreal scale, qreal dpr)
     const QSize own(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel);
     const QSize real(int(std::lround(own.width() * density)),
                      int(std::lround(own.height() * density)));
-    QImage img(real, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer svg(Pictures::source(id));
-    if (svg.isValid())
-        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(real)));
-    else
-        drawPlaceholder(p, e, QRectF(QPointF(0, 0), QSizeF(real)));
-    p.end();
+    QImage img = drawnAhead(e, real);
+    if (img.isNull())
+        img = drawPicture(e, Pictures::source(id), real);
     img.setDevicePixelRatio(dpr);
     return img;
 }

@@ -3,10 +3,12 @@
 // The pictures: each drawn at its exact size with its ground, the shared tent drawings
 // alike, the eighteen children all different, and real detail at twice the scale.
 
+#include "desktop/drawing.h"
 #include "desktop/pictures.h"
 #include "scene/description.h"
 
 #include <QFile>
+#include <QResource>
 #include <QtTest>
 
 using namespace scene;
@@ -176,6 +178,24 @@ private slots:
             }
             QTRY_COMPARE_WITH_TIMEOUT(pictures.awaited(), std::size_t(0), 60000);
             QCOMPARE(standIns, 0);
+        }
+    }
+
+    // The title the first frame shows comes from the build, not from its SVG: it must be,
+    // pixel for pixel, what drawing the SVG gives, and only at 100 % on a screen of pixel
+    // ratio 1; every other size is drawn from the SVG.
+    void theTitleDrawnByTheBuildIsTheTitleDrawnNow()
+    {
+        const int title = id("Image1", -1);
+        QVERIFY(QResource(QStringLiteral(":/drawn/title.rgb")).isValid());
+        const ElementInfo& e = kElements[std::size_t(title)];
+        for (const auto& [scale, dpr] : {std::pair{1.0, 1.0}, {1.0, 2.0}, {2.0, 1.0}, {1.25, 1.0}}) {
+            Pictures pictures;
+            const QImage& shown = pictures.image(title, scale, dpr);
+            QImage drawn = drawPicture(e, Pictures::source(title), shown.size());
+            drawn.setDevicePixelRatio(dpr);
+            QCOMPARE(shown.size(), (QSizeF(ownSize(title)) * scale * dpr).toSize());
+            QCOMPARE(shown, drawn);
         }
     }
 
