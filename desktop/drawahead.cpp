@@ -23,9 +23,8 @@ int main(int argc, char* argv[])
                     title.geometry[3] / scene::kTwipsPerPixel);
     const QImage img = scene::drawPicture(title, QString::fromLocal8Bit(argv[1]), own);
     QFile out(QString::fromLocal8Bit(argv[2]));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()) !=
-            img.sizeInBytes()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(reinterpret_cast<const char*>(img.constBits()),
+                                                     img.sizeInBytes()) != img.sizeInBytes()) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }

@@ -237,17 +237,10 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     windowOrder_ = std::move(window);
     sceneOrder_ = std::move(inScene);
 
-    // The title picture is wanted at the first paint, the others at the first press of the
-    // start button; drawing them meanwhile keeps the start quick.
-    std::vector<int> images;
-    for (int id = 0; id < kElementCount; ++id)
-        if (kElements[std::size_t(id)].kind == Kind::Image)
-            images.push_back(id);
-    std::stable_partition(images.begin(), images.end(), [](int id) {
-        return kElements[std::size_t(id)].picture == Picture::Title;
-    });
-    pictures_.prefetch(images, zoom_, devicePixelRatioF());
-    pictures_.iconLater([this](const QIcon& icon) { setWindowIcon(icon); });
+    // The title picture is wanted at the first paint; the others, wanted at the first press
+    // of the start button, and the icon are drawn once the first frame is shown, so as not
+    // to take the processor from it.
+    pictures_.prefetch({form_.Image1.id()}, zoom_, devicePixelRatioF());
     pictures_.ready = [this] {
         update();
         sceneBox_->update();
@@ -735,6 +728,22 @@ void FormView::paintEvent(QPaintEvent* event)
     p.fillRect(event->rect(), qcolor(kWindow.back));
     p.translate(origin_);
     paintContainer(p, Container::Window, event->rect().translated(-origin_));
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        // Queued: it runs once this pass of the event loop has flushed the frame.
+        QMetaObject::invokeMethod(
+            this, [this] { prefetchTheRest(); }, Qt::QueuedConnection);
+    }
+}
+
+void FormView::prefetchTheRest()
+{
+    std::vector<int> images;
+    for (int id = 0; id < kElementCount; ++id)
+        if (kElements[std::size_t(id)].kind == Kind::Image)
+            images.push_back(id);
+    pictures_.prefetch(images, zoom_, devicePixelRatioF());
+    pictures_.iconLater([this](const QIcon& icon) { setWindowIcon(icon); });
 }
 
 void FormView::paintContainer(QPainter& p, Container c, const QRect& area)

@@ -113,6 +113,7 @@ private:
     QFont fontOf(const ElementInfo& e) const;
     int px(float twips) const;
     void drawElement(QPainter& p, int id);
+    void prefetchTheRest();
 
     Form& form_;
     // What the lesson says of its writes goes into the scene box's description.
@@ -123,6 +124,8 @@ private:
     qreal zoom_ = 1.0;
     qreal zoomBeforeFullScreen_ = 1.0;
     bool fullScreen_ = false;
+    // Set by the first paint; the pictures not on the title screen are drawn after it.
+    bool firstFrameShown_ = false;
     // Where the window's drawing area starts: the top-left corner, except in full screen.
     QPoint origin_;
     Pictures pictures_;

@@ -189,7 +189,8 @@ private slots:
         const int title = id("Image1", -1);
         QVERIFY(QResource(QStringLiteral(":/drawn/title.rgb")).isValid());
         const ElementInfo& e = kElements[std::size_t(title)];
-        for (const auto& [scale, dpr] : {std::pair{1.0, 1.0}, {1.0, 2.0}, {2.0, 1.0}, {1.25, 1.0}}) {
+        for (const auto& [scale, dpr] :
+             {std::pair{1.0, 1.0}, {1.0, 2.0}, {2.0, 1.0}, {1.25, 1.0}}) {
             Pictures pictures;
             const QImage& shown = pictures.image(title, scale, dpr);
             QImage drawn = drawPicture(e, Pictures::source(title), shown.size());
