@@ -524,9 +524,7 @@ void FormView::applyLayout()
         } else if (e.kind == Kind::Label) {
             fonts_[std::size_t(id)] = fontOf(e);
             labelText_[std::size_t(id)] = qtext(form_.state(id).text);
-            const QFontMetrics fm(fonts_[std::size_t(id)]);
-            labelSize_[std::size_t(id)] =
-                QSize(fm.horizontalAdvance(labelText_[std::size_t(id)]), fm.height());
+            labelSize_[std::size_t(id)].reset();
         }
     }
 }
@@ -599,10 +597,22 @@ QRect FormView::boxOf(int id, const State& s) const
             .adjusted(-pad, -pad, pad, pad);
     }
     case Kind::Label:
-        return QRect(QPoint(px(s.left), px(s.top)), labelSize_[std::size_t(id)]);
+        return QRect(QPoint(px(s.left), px(s.top)), labelSize(id));
     default:
         return QRect(px(s.left), px(s.top), px(float(e.geometry[2])), px(float(e.geometry[3])));
     }
+}
+
+QSize FormView::labelSize(int id) const
+{
+    // Measured when first needed: a caption hidden on the title screen loads no font for
+    // the first frame.
+    std::optional<QSize>& size = labelSize_[std::size_t(id)];
+    if (!size) {
+        const QFontMetrics fm(fonts_[std::size_t(id)]);
+        size = QSize(fm.horizontalAdvance(labelText_[std::size_t(id)]), fm.height());
+    }
+    return *size;
 }
 
 void FormView::follow(const Write& w)

@@ -110,6 +110,7 @@ private:
     void repaintMoved(int id, const State& before);
     QWidget* containerWidget(Container c) const;
     QRect boxOf(int id, const State& s) const;
+    QSize labelSize(int id) const;
     QFont fontOf(const ElementInfo& e) const;
     int px(float twips) const;
     void drawElement(QPainter& p, int id);
@@ -141,8 +142,9 @@ private:
     // Elements written since they were last drawn, and the state they were drawn in.
     std::vector<int> pending_;
     std::array<std::optional<State>, kElementCount> shownAs_{};
-    // The pixel size of each AutoSize label's caption in its font, at the current zoom.
-    std::array<QSize, kElementCount> labelSize_{};
+    // The pixel size of each AutoSize label's caption in its font, at the current zoom,
+    // once measured.
+    mutable std::array<std::optional<QSize>, kElementCount> labelSize_{};
     std::array<QFont, kElementCount> fonts_{};
     // Each label's caption as Qt text: a label's caption never changes, so it is converted
     // from the core's UTF-8 once, not on every paint.
