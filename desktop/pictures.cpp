@@ -115,28 +115,52 @@ Pictures::~Pictures()
 
 void Pictures::schedule(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted)
 {
-    for (const auto& job : jobs) {
-        // Named copies: clang 14 cannot capture a structured binding.
-        const int id = job.first;
-        const Key key = job.second;
-        auto promise = std::make_shared<std::promise<QImage>>();
-        cache_[key] = promise->get_future().share();
-        const qreal scale = std::get<1>(key), dpr = std::get<2>(key);
-        // Painting on a QImage and reading the drawings needs no GUI thread.
-        workers_.start([this, id, key, scale, dpr, promise, onlyIfWanted] {
-            if (onlyIfWanted && wanted_.load() != scale)
-                promise->set_value(QImage());
-            else
-                promise->set_value(render(id, scale, dpr));
-            QMetaObject::invokeMethod(
-                &home_, [this, key] { drawn(key); }, Qt::QueuedConnection);
-        });
-    }
+    for (const auto& [id, key] : jobs)
+        start(promised(id, key, onlyIfWanted));
 }
 
-void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
+void Pictures::scheduleAfterFrame(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted)
 {
-    wanted_.store(scale);
+    if (jobs.empty())
+        return;
+    if (heldBack_.empty())
+        // A queued call runs after the pass of the event loop that is painting now, whose
+        // backing store is flushed to the window before the pass ends.
+        QMetaObject::invokeMethod(
+            &home_, [this] { startHeldBack(); }, Qt::QueuedConnection);
+    for (const auto& [id, key] : jobs)
+        heldBack_.push_back(promised(id, key, onlyIfWanted));
+}
+
+void Pictures::startHeldBack()
+{
+    for (const Job& job : std::exchange(heldBack_, {}))
+        start(job);
+}
+
+Pictures::Job Pictures::promised(int id, const Key& key, bool onlyIfWanted)
+{
+    Job job{id, key, onlyIfWanted, std::make_shared<std::promise<QImage>>()};
+    cache_[key] = job.promise->get_future().share();
+    return job;
+}
+
+void Pictures::start(const Job& job)
+{
+    // Painting on a QImage and reading the drawings needs no GUI thread.
+    workers_.start([this, job, scale = std::get<1>(job.key), dpr = std::get<2>(job.key)] {
+        if (job.onlyIfWanted && wanted_.load() != scale)
+            job.promise->set_value(QImage());
+        else
+            job.promise->set_value(render(job.id, scale, dpr));
+        QMetaObject::invokeMethod(
+            &home_, [this, key = job.key] { drawn(key); }, Qt::QueuedConnection);
+    });
+}
+
+std::vector<std::pair<int, Pictures::Key>> Pictures::jobsFor(const std::vector<int>& ids,
+                                                             qreal scale, qreal dpr) const
+{
     std::vector<std::pair<int, Key>> jobs;
     for (int id : ids) {
         const Key key{drawing(id), scale, dpr};
@@ -144,7 +168,13 @@ void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
             std::none_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.second == key; }))
             jobs.emplace_back(id, key);
     }
-    schedule(jobs, false);
+    return jobs;
+}
+
+void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
+{
+    wanted_.store(scale);
+    schedule(jobsFor(ids, scale, dpr), false);
 }
 
 void Pictures::drawn(const Key& key)
@@ -190,6 +220,8 @@ void Pictures::drawn(const Key& key)
 
 const QImage& Pictures::image(int id, qreal scale, qreal dpr)
 {
+    // A job held back would never start while this thread waits for it.
+    startHeldBack();
     auto [it, added] = cache_.try_emplace({drawing(id), scale, dpr});
     if (added || it->second.get().isNull()) {
         std::promise<QImage> now;
@@ -227,9 +259,9 @@ const QImage& Pictures::imageForPaint(int id, qreal scale, qreal dpr)
         }
     }
     if (!nearest) // nothing to show meanwhile: the first paint waits for its pictures
-        return it != cache_.end() ? it->second.get() : image(id, scale, dpr);
+        return image(id, scale, dpr);
     if (it == cache_.end())
-        schedule({{id, key}}, true);
+        scheduleAfterFrame({{id, key}}, true);
     if (std::find(awaited_.begin(), awaited_.end(), key) == awaited_.end())
         awaited_.push_back(key);
     return *nearest;

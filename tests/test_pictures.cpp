@@ -200,6 +200,17 @@ private slots:
         }
     }
 
+    // A zoom step's worker starts after the frame that shows the stand-in; asking for that
+    // very picture before then must not wait for a worker that was never started.
+    void aPictureHeldBackForTheFrameIsDrawnWhenAskedForAtOnce()
+    {
+        Pictures pictures;
+        const int title = id("Image1", -1);
+        pictures.image(title, 1.0, 1.0);
+        QCOMPARE(pictures.imageForPaint(title, 2.0, 1.0).size(), ownSize(title));
+        QCOMPARE(pictures.image(title, 2.0, 1.0).size(), ownSize(title) * 2);
+    }
+
     // With nothing drawn yet there is nothing to show meanwhile: the first paint waits.
     void theFirstPaintGetsTheRightSize()
     {
