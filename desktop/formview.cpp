@@ -4,6 +4,7 @@
 
 #include "helpdialog.h"
 #include "speedbox.h"
+#include "stretch.h"
 #include "zoomstyle.h"
 
 #include <QAbstractItemView>
@@ -786,7 +787,7 @@ void FormView::drawElement(QPainter& p, int id)
             // The picture of the zoom before, until the worker has drawn this zoom's a
             // moment later: stretched plainly, since a smooth stretch of the title to 300 %
             // would cost the zoom step more than it is shown for.
-            p.drawImage(QRectF(r), img);
+            stretchNearest(p, r, img);
         }
         break;
     }

@@ -5,11 +5,13 @@
 
 #include "desktop/drawing.h"
 #include "desktop/pictures.h"
+#include "desktop/stretch.h"
 #include "scene/description.h"
 
 #include <QFile>
 #include <QResource>
 #include <QtTest>
+#include <QWidget>
 
 using namespace scene;
 
@@ -209,6 +211,84 @@ private slots:
         pictures.image(title, 1.0, 1.0);
         QCOMPARE(pictures.imageForPaint(title, 2.0, 1.0).size(), ownSize(title));
         QCOMPARE(pictures.image(title, 2.0, 1.0).size(), ownSize(title) * 2);
+    }
+
+    // A stand-in is stretched as QPainter stretches without smoothing, into exactly its box,
+    // whether its pixels are written straight into the image painted on or, on any other
+    // device, left to QPainter; a painter that clips it keeps it to the clip.
+    void aStandInIsStretchedAsQPainterStretchesIt_data()
+    {
+        QTest::addColumn<QImage::Format>("device");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<bool>("clipped");
+        const QRect thrice(3, 2, 12, 6);
+        QTest::newRow("three times, RGB32")
+            << QImage::Format_RGB32 << QSize(4, 2) << thrice << false;
+        QTest::newRow("three times, premultiplied")
+            << QImage::Format_ARGB32_Premultiplied << QSize(4, 2) << thrice << false;
+        QTest::newRow("three times, left to QPainter")
+            << QImage::Format_ARGB32 << QSize(4, 2) << thrice << false;
+        QTest::newRow("three times, clipped")
+            << QImage::Format_RGB32 << QSize(4, 2) << thrice << true;
+        QTest::newRow("one and a half")
+            << QImage::Format_RGB32 << QSize(6, 4) << QRect(1, 1, 9, 6) << false;
+        QTest::newRow("250 % to 300 %")
+            << QImage::Format_RGB32 << QSize(10, 5) << QRect(0, 0, 12, 6) << false;
+        QTest::newRow("100 % to 125 %")
+            << QImage::Format_RGB32 << QSize(8, 4) << QRect(2, 0, 10, 5) << false;
+    }
+    void aStandInIsStretchedAsQPainterStretchesIt()
+    {
+        QFETCH(QImage::Format, device);
+        QFETCH(QSize, picture);
+        QFETCH(QRect, box);
+        QFETCH(bool, clipped);
+        QImage source(picture, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                source.setPixelColor(x, y, QColor::fromHsv((x * 5 + y * 3) * 17 % 360, 200, 230));
+        const auto paint = [&](bool ours) {
+            QImage out(20, 12, device);
+            out.fill(Qt::magenta);
+            QPainter p(&out);
+            p.translate(1, 1);
+            if (clipped)
+                p.setClipRect(QRect(5, 3, 4, 3));
+            if (ours)
+                stretchNearest(p, box, source);
+            else
+                p.drawImage(QRectF(box), source);
+            return out;
+        };
+        QCOMPARE(paint(true), paint(false));
+
+        // A widget painted in part, as when only some of a window is drawn again: the
+        // stand-in stays inside the part being painted.
+        struct Shows final : QWidget {
+            std::function<void(QPainter&)> draw;
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                draw(p);
+            }
+        };
+        const auto inPart = [&](bool ours) {
+            Shows w;
+            w.resize(20, 12);
+            w.draw = [&](QPainter& p) {
+                if (ours)
+                    stretchNearest(p, box, source);
+                else
+                    p.drawImage(QRectF(box), source);
+            };
+            QImage out(20, 12, QImage::Format_RGB32);
+            out.fill(Qt::magenta);
+            w.render(&out, QPoint(), QRegion(4, 2, 3, 3) + QRegion(9, 4, 2, 2),
+                     QWidget::RenderFlags());
+            return out;
+        };
+        QCOMPARE(inPart(true), inPart(false));
     }
 
     // With nothing drawn yet there is nothing to show meanwhile: the first paint waits.
