@@ -327,12 +327,14 @@ int FormView::px(float twips) const
     return int(std::lround(double(twips) * zoom_ / kTwipsPerPixel));
 }
 
-QFont FormView::fontOf(const ElementInfo& e) const
+QFont FormView::fontOf(const ElementInfo& e) const { return fontOf(e, zoom_); }
+
+QFont FormView::fontOf(const ElementInfo& e, qreal zoom)
 {
     QFont f(faceUsed());
     // Pixel sizes, not points: the window is fixed in pixels, so its text must be too,
     // whatever the screen's dots per inch.
-    f.setPixelSize(std::max(1, int(std::lround(e.font.points * 96.0 / 72.0 * zoom_))));
+    f.setPixelSize(std::max(1, int(std::lround(e.font.points * 96.0 / 72.0 * zoom))));
     f.setWeight(e.font.weight >= 700 ? QFont::Bold : QFont::Normal);
     return f;
 }
@@ -744,6 +746,37 @@ void FormView::paintEvent(QPaintEvent* event)
         // Queued: it runs once this pass of the event loop has flushed the frame.
         QMetaObject::invokeMethod(
             this, [this] { prefetchTheRest(); }, Qt::QueuedConnection);
+    }
+    if (nextFontsFor_ != zoom_)
+        QMetaObject::invokeMethod(
+            this, [this] { loadNextStepFonts(); }, Qt::QueuedConnection);
+}
+
+void FormView::loadNextStepFonts()
+{
+    // After the sharp pictures: a frame with stand-ins is followed by another.
+    if (nextFontsFor_ == zoom_ || pictures_.awaited() > 0)
+        return;
+    nextFontsFor_ = zoom_;
+    nextStepFonts_.clear();
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom_);
+    if (next == kZoomSteps.end() || !fits(*next))
+        return;
+    // Loading a font for a new size matches it through fontconfig anew, which takes a
+    // zoom step's frame longer than anything but its pictures; the fonts of what shows
+    // are loaded for the next step up now, while the window is idle, and kept, so that
+    // the step finds them in Qt's font cache.
+    for (int id = 0; id < kElementCount; ++id) {
+        const ElementInfo& e = kElements[std::size_t(id)];
+        const QWidget* w = widget(id);
+        const bool shown = w ? w->isVisible() : e.kind == Kind::Label && form_.state(id).visible;
+        if (!shown || id == form_.gamen.id())
+            continue;
+        QFont f = fontOf(e, *next);
+        if (std::find(nextStepFonts_.begin(), nextStepFonts_.end(), f) != nextStepFonts_.end())
+            continue;
+        QFontMetrics(f).height();
+        nextStepFonts_.push_back(std::move(f));
     }
 }
 

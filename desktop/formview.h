@@ -112,6 +112,8 @@ private:
     QRect boxOf(int id, const State& s) const;
     QSize labelSize(int id) const;
     QFont fontOf(const ElementInfo& e) const;
+    static QFont fontOf(const ElementInfo& e, qreal zoom);
+    void loadNextStepFonts();
     int px(float twips) const;
     void drawElement(QPainter& p, int id);
     void prefetchTheRest();
@@ -127,6 +129,9 @@ private:
     bool fullScreen_ = false;
     // Set by the first paint; the pictures not on the title screen are drawn after it.
     bool firstFrameShown_ = false;
+    // The fonts of the next zoom step up, loaded ahead, and the zoom they were loaded at.
+    std::vector<QFont> nextStepFonts_;
+    qreal nextFontsFor_ = 0;
     // Where the window's drawing area starts: the top-left corner, except in full screen.
     QPoint origin_;
     Pictures pictures_;
