@@ -4,9 +4,11 @@
 // alike, the eighteen children all different, and real detail at twice the scale.
 
 #include "desktop/drawing.h"
+#include "desktop/formview.h"
 #include "desktop/pictures.h"
 #include "desktop/stretch.h"
 #include "scene/description.h"
+#include "support.h"
 
 #include <QFile>
 #include <QResource>
@@ -249,7 +251,7 @@ private slots:
             for (int x = 0; x < picture.width(); ++x)
                 source.setPixelColor(x, y, QColor::fromHsv((x * 5 + y * 3) * 17 % 360, 200, 230));
         const auto paint = [&](bool ours) {
-            QImage out(20, 12, device);
+            QImage out(box.right() + 3, box.bottom() + 3, device);
             out.fill(Qt::magenta);
             QPainter p(&out);
             p.translate(1, 1);
@@ -275,20 +277,36 @@ private slots:
         };
         const auto inPart = [&](bool ours) {
             Shows w;
-            w.resize(20, 12);
+            w.resize(box.right() + 3, box.bottom() + 3);
             w.draw = [&](QPainter& p) {
                 if (ours)
                     stretchNearest(p, box, source);
                 else
                     p.drawImage(QRectF(box), source);
             };
-            QImage out(20, 12, QImage::Format_RGB32);
+            QImage out(w.size(), QImage::Format_RGB32);
             out.fill(Qt::magenta);
             w.render(&out, QPoint(), QRegion(4, 2, 3, 3) + QRegion(9, 4, 2, 2),
                      QWidget::RenderFlags());
             return out;
         };
         QCOMPARE(inPart(true), inPart(false));
+    }
+
+    // Before the first frame only what it shows is drawn: the title. The tents, the
+    // children and the icon follow once it is on the screen.
+    void onlyTheTitleIsDrawnBeforeTheFirstFrame()
+    {
+        testing::ScriptedLesson lesson;
+        FormView view(lesson.form);
+        QCOMPARE(view.pictures().held(), std::size_t(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(view.pictures().held(), std::size_t(1));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // The title, two tents, eighteen children.
+        QTRY_COMPARE(view.pictures().held(), std::size_t(21));
+        QTRY_VERIFY(!view.windowIcon().isNull());
     }
 
     // With nothing drawn yet there is nothing to show meanwhile: the first paint waits.
