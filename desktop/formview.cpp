@@ -4,6 +4,7 @@
 
 #include "helpdialog.h"
 #include "speedbox.h"
+#include "stretch.h"
 #include "zoomstyle.h"
 
 #include <QAbstractItemView>
@@ -237,17 +238,10 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     windowOrder_ = std::move(window);
     sceneOrder_ = std::move(inScene);
 
-    // The title picture is wanted at the first paint, the others at the first press of the
-    // start button; drawing them meanwhile keeps the start quick.
-    std::vector<int> images;
-    for (int id = 0; id < kElementCount; ++id)
-        if (kElements[std::size_t(id)].kind == Kind::Image)
-            images.push_back(id);
-    std::stable_partition(images.begin(), images.end(), [](int id) {
-        return kElements[std::size_t(id)].picture == Picture::Title;
-    });
-    pictures_.prefetch(images, zoom_, devicePixelRatioF());
-    pictures_.iconLater([this](const QIcon& icon) { setWindowIcon(icon); });
+    // The title picture is wanted at the first paint; the others, wanted at the first press
+    // of the start button, and the icon are drawn once the first frame is shown, so as not
+    // to take the processor from it.
+    pictures_.prefetch({form_.Image1.id()}, zoom_, devicePixelRatioF());
     pictures_.ready = [this] {
         update();
         sceneBox_->update();
@@ -333,12 +327,14 @@ int FormView::px(float twips) const
     return int(std::lround(double(twips) * zoom_ / kTwipsPerPixel));
 }
 
-QFont FormView::fontOf(const ElementInfo& e) const
+QFont FormView::fontOf(const ElementInfo& e) const { return fontOf(e, zoom_); }
+
+QFont FormView::fontOf(const ElementInfo& e, qreal zoom)
 {
     QFont f(faceUsed());
     // Pixel sizes, not points: the window is fixed in pixels, so its text must be too,
     // whatever the screen's dots per inch.
-    f.setPixelSize(std::max(1, int(std::lround(e.font.points * 96.0 / 72.0 * zoom_))));
+    f.setPixelSize(std::max(1, int(std::lround(e.font.points * 96.0 / 72.0 * zoom))));
     f.setWeight(e.font.weight >= 700 ? QFont::Bold : QFont::Normal);
     return f;
 }
@@ -531,9 +527,7 @@ void FormView::applyLayout()
         } else if (e.kind == Kind::Label) {
             fonts_[std::size_t(id)] = fontOf(e);
             labelText_[std::size_t(id)] = qtext(form_.state(id).text);
-            const QFontMetrics fm(fonts_[std::size_t(id)]);
-            labelSize_[std::size_t(id)] =
-                QSize(fm.horizontalAdvance(labelText_[std::size_t(id)]), fm.height());
+            labelSize_[std::size_t(id)].reset();
         }
     }
 }
@@ -606,10 +600,22 @@ QRect FormView::boxOf(int id, const State& s) const
             .adjusted(-pad, -pad, pad, pad);
     }
     case Kind::Label:
-        return QRect(QPoint(px(s.left), px(s.top)), labelSize_[std::size_t(id)]);
+        return QRect(QPoint(px(s.left), px(s.top)), labelSize(id));
     default:
         return QRect(px(s.left), px(s.top), px(float(e.geometry[2])), px(float(e.geometry[3])));
     }
+}
+
+QSize FormView::labelSize(int id) const
+{
+    // Measured when first needed: a caption hidden on the title screen loads no font for
+    // the first frame.
+    std::optional<QSize>& size = labelSize_[std::size_t(id)];
+    if (!size) {
+        const QFontMetrics fm(fonts_[std::size_t(id)]);
+        size = QSize(fm.horizontalAdvance(labelText_[std::size_t(id)]), fm.height());
+    }
+    return *size;
 }
 
 void FormView::follow(const Write& w)
@@ -735,6 +741,53 @@ void FormView::paintEvent(QPaintEvent* event)
     p.fillRect(event->rect(), qcolor(kWindow.back));
     p.translate(origin_);
     paintContainer(p, Container::Window, event->rect().translated(-origin_));
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        // Queued: it runs once this pass of the event loop has flushed the frame.
+        QMetaObject::invokeMethod(
+            this, [this] { prefetchTheRest(); }, Qt::QueuedConnection);
+    }
+    if (nextFontsFor_ != zoom_)
+        QMetaObject::invokeMethod(
+            this, [this] { loadNextStepFonts(); }, Qt::QueuedConnection);
+}
+
+void FormView::loadNextStepFonts()
+{
+    // After the sharp pictures: a frame with stand-ins is followed by another.
+    if (nextFontsFor_ == zoom_ || pictures_.awaited() > 0)
+        return;
+    nextFontsFor_ = zoom_;
+    nextStepFonts_.clear();
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom_);
+    if (next == kZoomSteps.end() || !fits(*next))
+        return;
+    // Loading a font for a new size matches it through fontconfig anew, which takes a
+    // zoom step's frame longer than anything but its pictures; the fonts of what shows
+    // are loaded for the next step up now, while the window is idle, and kept, so that
+    // the step finds them in Qt's font cache.
+    for (int id = 0; id < kElementCount; ++id) {
+        const ElementInfo& e = kElements[std::size_t(id)];
+        const QWidget* w = widget(id);
+        const bool shown = w ? w->isVisible() : e.kind == Kind::Label && form_.state(id).visible;
+        if (!shown || id == form_.gamen.id())
+            continue;
+        QFont f = fontOf(e, *next);
+        if (std::find(nextStepFonts_.begin(), nextStepFonts_.end(), f) != nextStepFonts_.end())
+            continue;
+        QFontMetrics(f).height();
+        nextStepFonts_.push_back(std::move(f));
+    }
+}
+
+void FormView::prefetchTheRest()
+{
+    std::vector<int> images;
+    for (int id = 0; id < kElementCount; ++id)
+        if (kElements[std::size_t(id)].kind == Kind::Image)
+            images.push_back(id);
+    pictures_.prefetch(images, zoom_, devicePixelRatioF());
+    pictures_.iconLater([this](const QIcon& icon) { setWindowIcon(icon); });
 }
 
 void FormView::paintContainer(QPainter& p, Container c, const QRect& area)
@@ -767,7 +820,7 @@ void FormView::drawElement(QPainter& p, int id)
             // The picture of the zoom before, until the worker has drawn this zoom's a
             // moment later: stretched plainly, since a smooth stretch of the title to 300 %
             // would cost the zoom step more than it is shown for.
-            p.drawImage(QRectF(r), img);
+            stretchNearest(p, r, img);
         }
         break;
     }

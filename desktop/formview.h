@@ -110,9 +110,13 @@ private:
     void repaintMoved(int id, const State& before);
     QWidget* containerWidget(Container c) const;
     QRect boxOf(int id, const State& s) const;
+    QSize labelSize(int id) const;
     QFont fontOf(const ElementInfo& e) const;
+    static QFont fontOf(const ElementInfo& e, qreal zoom);
+    void loadNextStepFonts();
     int px(float twips) const;
     void drawElement(QPainter& p, int id);
+    void prefetchTheRest();
 
     Form& form_;
     // What the lesson says of its writes goes into the scene box's description.
@@ -123,6 +127,11 @@ private:
     qreal zoom_ = 1.0;
     qreal zoomBeforeFullScreen_ = 1.0;
     bool fullScreen_ = false;
+    // Set by the first paint; the pictures not on the title screen are drawn after it.
+    bool firstFrameShown_ = false;
+    // The fonts of the next zoom step up, loaded ahead, and the zoom they were loaded at.
+    std::vector<QFont> nextStepFonts_;
+    qreal nextFontsFor_ = 0;
     // Where the window's drawing area starts: the top-left corner, except in full screen.
     QPoint origin_;
     Pictures pictures_;
@@ -138,8 +147,9 @@ private:
     // Elements written since they were last drawn, and the state they were drawn in.
     std::vector<int> pending_;
     std::array<std::optional<State>, kElementCount> shownAs_{};
-    // The pixel size of each AutoSize label's caption in its font, at the current zoom.
-    std::array<QSize, kElementCount> labelSize_{};
+    // The pixel size of each AutoSize label's caption in its font, at the current zoom,
+    // once measured.
+    mutable std::array<std::optional<QSize>, kElementCount> labelSize_{};
     std::array<QFont, kElementCount> fonts_{};
     // Each label's caption as Qt text: a label's caption never changes, so it is converted
     // from the core's UTF-8 once, not on every paint.

@@ -2,15 +2,19 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "pictures.h"
 
+#include "drawing.h"
+
 #include "scene/naming.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -20,33 +24,20 @@ namespace scene {
 
 namespace {
 
-// Stands in for a drawing that is missing from the resources: its ground colour and a
-// rough figure, at the picture's exact size, so that everything still sits and stacks right.
-void drawPlaceholder(QPainter& p, const ElementInfo& e, const QRectF& r)
+// The title at 100 % on a screen of pixel ratio 1, as the build drew it (drawahead.cpp);
+// null where the build drew none, or for any other size.
+QImage drawnAhead(const ElementInfo& e, QSize real)
 {
-    switch (e.picture) {
-    case Picture::SmallTent:
-    case Picture::LargeTent:
-        p.fillRect(r, QColor(207, 249, 141));
-        p.setBrush(QColor(204, 153, 51));
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({r.bottomLeft(), QPointF(r.width() * 0.3, r.height() * 0.1),
-                                 QPointF(r.width(), r.height() * 0.1), r.bottomRight()}));
-        break;
-    case Picture::Child:
-        p.fillRect(r, Qt::white);
-        p.setBrush(QColor::fromHsv(e.index * 20, 200, 220));
-        p.setPen(Qt::black);
-        p.drawEllipse(QRectF(r.width() * 0.2, 0, r.width() * 0.6, r.height() * 0.4));
-        p.drawRect(QRectF(r.width() * 0.3, r.height() * 0.4, r.width() * 0.4, r.height() * 0.55));
-        break;
-    case Picture::Title:
-        p.fillRect(r, QColor(170, 220, 255));
-        p.fillRect(QRectF(0, r.height() * 0.6, r.width(), r.height() * 0.4), QColor(90, 180, 70));
-        break;
-    case Picture::None:
-        break;
-    }
+    if (e.picture != Picture::Title ||
+        real != QSize(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel))
+        return {};
+    const QResource ahead(QStringLiteral(":/drawn/title.rgb"));
+    QImage img(real, QImage::Format_RGB32);
+    if (!ahead.isValid() || ahead.uncompressedSize() != img.sizeInBytes())
+        return {};
+    const QByteArray pixels = ahead.uncompressedData();
+    std::memcpy(img.bits(), pixels.constData(), std::size_t(img.sizeInBytes()));
+    return img;
 }
 
 QImage render(int id, qreal scale, qreal dpr)
@@ -56,15 +47,9 @@ QImage render(int id, qreal scale, qreal dpr)
     const QSize own(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel);
     const QSize real(int(std::lround(own.width() * density)),
                      int(std::lround(own.height() * density)));
-    QImage img(real, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer svg(Pictures::source(id));
-    if (svg.isValid())
-        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(real)));
-    else
-        drawPlaceholder(p, e, QRectF(QPointF(0, 0), QSizeF(real)));
-    p.end();
+    QImage img = drawnAhead(e, real);
+    if (img.isNull())
+        img = drawPicture(e, Pictures::source(id), real);
     img.setDevicePixelRatio(dpr);
     return img;
 }
@@ -130,28 +115,52 @@ Pictures::~Pictures()
 
 void Pictures::schedule(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted)
 {
-    for (const auto& job : jobs) {
-        // Named copies: clang 14 cannot capture a structured binding.
-        const int id = job.first;
-        const Key key = job.second;
-        auto promise = std::make_shared<std::promise<QImage>>();
-        cache_[key] = promise->get_future().share();
-        const qreal scale = std::get<1>(key), dpr = std::get<2>(key);
-        // Painting on a QImage and reading the drawings needs no GUI thread.
-        workers_.start([this, id, key, scale, dpr, promise, onlyIfWanted] {
-            if (onlyIfWanted && wanted_.load() != scale)
-                promise->set_value(QImage());
-            else
-                promise->set_value(render(id, scale, dpr));
-            QMetaObject::invokeMethod(
-                &home_, [this, key] { drawn(key); }, Qt::QueuedConnection);
-        });
-    }
+    for (const auto& [id, key] : jobs)
+        start(promised(id, key, onlyIfWanted));
 }
 
-void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
+void Pictures::scheduleAfterFrame(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted)
 {
-    wanted_.store(scale);
+    if (jobs.empty())
+        return;
+    if (heldBack_.empty())
+        // A queued call runs after the pass of the event loop that is painting now, whose
+        // backing store is flushed to the window before the pass ends.
+        QMetaObject::invokeMethod(
+            &home_, [this] { startHeldBack(); }, Qt::QueuedConnection);
+    for (const auto& [id, key] : jobs)
+        heldBack_.push_back(promised(id, key, onlyIfWanted));
+}
+
+void Pictures::startHeldBack()
+{
+    for (const Job& job : std::exchange(heldBack_, {}))
+        start(job);
+}
+
+Pictures::Job Pictures::promised(int id, const Key& key, bool onlyIfWanted)
+{
+    Job job{id, key, onlyIfWanted, std::make_shared<std::promise<QImage>>()};
+    cache_[key] = job.promise->get_future().share();
+    return job;
+}
+
+void Pictures::start(const Job& job)
+{
+    // Painting on a QImage and reading the drawings needs no GUI thread.
+    workers_.start([this, job, scale = std::get<1>(job.key), dpr = std::get<2>(job.key)] {
+        if (job.onlyIfWanted && wanted_.load() != scale)
+            job.promise->set_value(QImage());
+        else
+            job.promise->set_value(render(job.id, scale, dpr));
+        QMetaObject::invokeMethod(
+            &home_, [this, key = job.key] { drawn(key); }, Qt::QueuedConnection);
+    });
+}
+
+std::vector<std::pair<int, Pictures::Key>> Pictures::jobsFor(const std::vector<int>& ids,
+                                                             qreal scale, qreal dpr) const
+{
     std::vector<std::pair<int, Key>> jobs;
     for (int id : ids) {
         const Key key{drawing(id), scale, dpr};
@@ -159,7 +168,13 @@ void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
             std::none_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.second == key; }))
             jobs.emplace_back(id, key);
     }
-    schedule(jobs, false);
+    return jobs;
+}
+
+void Pictures::prefetch(const std::vector<int>& ids, qreal scale, qreal dpr)
+{
+    wanted_.store(scale);
+    schedule(jobsFor(ids, scale, dpr), false);
 }
 
 void Pictures::drawn(const Key& key)
@@ -205,6 +220,8 @@ void Pictures::drawn(const Key& key)
 
 const QImage& Pictures::image(int id, qreal scale, qreal dpr)
 {
+    // A job held back would never start while this thread waits for it.
+    startHeldBack();
     auto [it, added] = cache_.try_emplace({drawing(id), scale, dpr});
     if (added || it->second.get().isNull()) {
         std::promise<QImage> now;
@@ -242,9 +259,9 @@ const QImage& Pictures::imageForPaint(int id, qreal scale, qreal dpr)
         }
     }
     if (!nearest) // nothing to show meanwhile: the first paint waits for its pictures
-        return it != cache_.end() ? it->second.get() : image(id, scale, dpr);
+        return image(id, scale, dpr);
     if (it == cache_.end())
-        schedule({{id, key}}, true);
+        scheduleAfterFrame({{id, key}}, true);
     if (std::find(awaited_.begin(), awaited_.end(), key) == awaited_.end())
         awaited_.push_back(key);
     return *nearest;

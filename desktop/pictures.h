@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
     // What to paint for element `id` now, without waiting: its picture at `scale` if it is
     // drawn; otherwise a picture of the same drawing at another size, to be shown scaled,
     // while the worker draws the right one (and `ready` is then called on the thread that
-    // made this object). Only with nothing drawn yet does it wait, as image() does.
+    // made this object). The worker starts on it once the frame being painted is drawn
+    // and handed on. Only with nothing drawn yet does it wait, as image() does.
     const QImage& imageForPaint(int id, qreal scale, qreal dpr);
     // Told, on the owner's thread, each time the worker has drawn a picture for painting.
     std::function<void()> ready;
@@ -68,7 +70,20 @@ private:
     static std::vector<QImage> iconImages(); // on any thread
     static QIcon iconOf(const std::vector<QImage>& images);
     using Key = std::tuple<int, qreal, qreal>; // drawing, scale, pixel ratio
-    void schedule(const std::vector<std::pair<int, Key>>& jobs, bool tell);
+    struct Job {
+        int id;
+        Key key;
+        bool onlyIfWanted;
+        std::shared_ptr<std::promise<QImage>> promise;
+    };
+    void schedule(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted);
+    // Holds jobs back until the event loop has finished the pass that paints and flushes.
+    void scheduleAfterFrame(const std::vector<std::pair<int, Key>>& jobs, bool onlyIfWanted);
+    Job promised(int id, const Key& key, bool onlyIfWanted);
+    void start(const Job& job);
+    void startHeldBack();
+    std::vector<std::pair<int, Key>> jobsFor(const std::vector<int>& ids, qreal scale,
+                                             qreal dpr) const;
     void drawn(const Key& key);
     std::map<Key, std::shared_future<QImage>> cache_;
     // The size being shown: a worker skips a picture of any other, which a teacher's quick
@@ -79,6 +94,8 @@ private:
     QObject home_;
     // Pictures painted scaled while the right one was being drawn.
     std::vector<Key> awaited_;
+    // Jobs in the cache whose worker has not been started yet.
+    std::vector<Job> heldBack_;
 };
 
 } // namespace scene

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The tent-lesson authors
 # What `./bootstrap.sh run` builds before the window appears, `cmake --build --target
-# tent-lesson`, links the program and the two libraries it is made of, and nothing else: no
-# test, benchmark or icon renderer.
+# tent-lesson`, links the program, the two libraries it is made of and the build step that
+# draws its title picture (tent-draw-ahead), and nothing else: no test, benchmark or icon
+# renderer.
 #   run-target.sh BUILD_DIR
 # Exits 77 (skipped) when the build tree is not Ninja's.
 set -eu
@@ -17,4 +18,4 @@ ninja=$(command -v ninja || command -v ninja-build)
 made=$("$ninja" -C "$build" -t commands tent-lesson | grep -oE '(^| )(-o|qc) [^ ]+' |
     awk '{ print $2 }' | grep -vE '\.(o|obj|cpp|h)$' | sed 's|^.*/||' | sort -u | tr '\n' ' ')
 echo "the tent-lesson target makes: $made"
-[ "$made" = "libtent-core.a libtent-desktop.a tent-lesson " ]
+[ "$made" = "libtent-core.a libtent-desktop.a tent-draw-ahead tent-lesson " ]

@@ -3,11 +3,17 @@
 // The pictures: each drawn at its exact size with its ground, the shared tent drawings
 // alike, the eighteen children all different, and real detail at twice the scale.
 
+#include "desktop/drawing.h"
+#include "desktop/formview.h"
 #include "desktop/pictures.h"
+#include "desktop/stretch.h"
 #include "scene/description.h"
+#include "support.h"
 
 #include <QFile>
+#include <QResource>
 #include <QtTest>
+#include <QWidget>
 
 using namespace scene;
 
@@ -177,6 +183,130 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(pictures.awaited(), std::size_t(0), 60000);
             QCOMPARE(standIns, 0);
         }
+    }
+
+    // The title the first frame shows comes from the build, not from its SVG: it must be,
+    // pixel for pixel, what drawing the SVG gives, and only at 100 % on a screen of pixel
+    // ratio 1; every other size is drawn from the SVG.
+    void theTitleDrawnByTheBuildIsTheTitleDrawnNow()
+    {
+        const int title = id("Image1", -1);
+        QVERIFY(QResource(QStringLiteral(":/drawn/title.rgb")).isValid());
+        const ElementInfo& e = kElements[std::size_t(title)];
+        for (const auto& [scale, dpr] :
+             {std::pair{1.0, 1.0}, {1.0, 2.0}, {2.0, 1.0}, {1.25, 1.0}}) {
+            Pictures pictures;
+            const QImage& shown = pictures.image(title, scale, dpr);
+            QImage drawn = drawPicture(e, Pictures::source(title), shown.size());
+            drawn.setDevicePixelRatio(dpr);
+            QCOMPARE(shown.size(), (QSizeF(ownSize(title)) * scale * dpr).toSize());
+            QCOMPARE(shown, drawn);
+        }
+    }
+
+    // A zoom step's worker starts after the frame that shows the stand-in; asking for that
+    // very picture before then must not wait for a worker that was never started.
+    void aPictureHeldBackForTheFrameIsDrawnWhenAskedForAtOnce()
+    {
+        Pictures pictures;
+        const int title = id("Image1", -1);
+        pictures.image(title, 1.0, 1.0);
+        QCOMPARE(pictures.imageForPaint(title, 2.0, 1.0).size(), ownSize(title));
+        QCOMPARE(pictures.image(title, 2.0, 1.0).size(), ownSize(title) * 2);
+    }
+
+    // A stand-in is stretched as QPainter stretches without smoothing, into exactly its box,
+    // whether its pixels are written straight into the image painted on or, on any other
+    // device, left to QPainter; a painter that clips it keeps it to the clip.
+    void aStandInIsStretchedAsQPainterStretchesIt_data()
+    {
+        QTest::addColumn<QImage::Format>("device");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<bool>("clipped");
+        const QRect thrice(3, 2, 12, 6);
+        QTest::newRow("three times, RGB32")
+            << QImage::Format_RGB32 << QSize(4, 2) << thrice << false;
+        QTest::newRow("three times, premultiplied")
+            << QImage::Format_ARGB32_Premultiplied << QSize(4, 2) << thrice << false;
+        QTest::newRow("three times, left to QPainter")
+            << QImage::Format_ARGB32 << QSize(4, 2) << thrice << false;
+        QTest::newRow("three times, clipped")
+            << QImage::Format_RGB32 << QSize(4, 2) << thrice << true;
+        QTest::newRow("one and a half")
+            << QImage::Format_RGB32 << QSize(6, 4) << QRect(1, 1, 9, 6) << false;
+        QTest::newRow("250 % to 300 %")
+            << QImage::Format_RGB32 << QSize(10, 5) << QRect(0, 0, 12, 6) << false;
+        QTest::newRow("100 % to 125 %")
+            << QImage::Format_RGB32 << QSize(8, 4) << QRect(2, 0, 10, 5) << false;
+    }
+    void aStandInIsStretchedAsQPainterStretchesIt()
+    {
+        QFETCH(QImage::Format, device);
+        QFETCH(QSize, picture);
+        QFETCH(QRect, box);
+        QFETCH(bool, clipped);
+        QImage source(picture, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                source.setPixelColor(x, y, QColor::fromHsv((x * 5 + y * 3) * 17 % 360, 200, 230));
+        const auto paint = [&](bool ours) {
+            QImage out(box.right() + 3, box.bottom() + 3, device);
+            out.fill(Qt::magenta);
+            QPainter p(&out);
+            p.translate(1, 1);
+            if (clipped)
+                p.setClipRect(QRect(5, 3, 4, 3));
+            if (ours)
+                stretchNearest(p, box, source);
+            else
+                p.drawImage(QRectF(box), source);
+            return out;
+        };
+        QCOMPARE(paint(true), paint(false));
+
+        // A widget painted in part, as when only some of a window is drawn again: the
+        // stand-in stays inside the part being painted.
+        struct Shows final : QWidget {
+            std::function<void(QPainter&)> draw;
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                draw(p);
+            }
+        };
+        const auto inPart = [&](bool ours) {
+            Shows w;
+            w.resize(box.right() + 3, box.bottom() + 3);
+            w.draw = [&](QPainter& p) {
+                if (ours)
+                    stretchNearest(p, box, source);
+                else
+                    p.drawImage(QRectF(box), source);
+            };
+            QImage out(w.size(), QImage::Format_RGB32);
+            out.fill(Qt::magenta);
+            w.render(&out, QPoint(), QRegion(4, 2, 3, 3) + QRegion(9, 4, 2, 2),
+                     QWidget::RenderFlags());
+            return out;
+        };
+        QCOMPARE(inPart(true), inPart(false));
+    }
+
+    // Before the first frame only what it shows is drawn: the title. The tents, the
+    // children and the icon follow once it is on the screen.
+    void onlyTheTitleIsDrawnBeforeTheFirstFrame()
+    {
+        testing::ScriptedLesson lesson;
+        FormView view(lesson.form);
+        QCOMPARE(view.pictures().held(), std::size_t(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(view.pictures().held(), std::size_t(1));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // The title, two tents, eighteen children.
+        QTRY_COMPARE(view.pictures().held(), std::size_t(21));
+        QTRY_VERIFY(!view.windowIcon().isNull());
     }
 
     // With nothing drawn yet there is nothing to show meanwhile: the first paint waits.
