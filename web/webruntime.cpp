@@ -6,8 +6,8 @@
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
-#include <emscripten/eventloop.h>
 
+#include <cmath>
 #include <utility>
 
 namespace web {
@@ -22,7 +22,57 @@ void input(int element, const std::string& text, int step)
         live->deliver(element, text, step);
 }
 
-EMSCRIPTEN_BINDINGS(tent_input) { emscripten::function("input", &input); }
+void wake()
+{
+    if (live)
+        live->wake();
+}
+
+EMSCRIPTEN_BINDINGS(tent_input)
+{
+    emscripten::function("input", &input);
+    emscripten::function("wake", &wake);
+}
+
+// Calls the program's wake() once performance.now() has reached `due`, and not before.
+// setTimeout counts whole milliseconds and may come a fraction early by this clock; the rest
+// is then waited for by a timer armed from a message's task, which is not nested in the
+// run's chain of timers, where anything under 4 ms would wait 4 ms. The waiting is done here
+// in the page, so that the program is entered once a pause.
+EM_JS(void, wake_at, (double due), {
+    let w = Module.tentWake;
+    if (!w) {
+        const channel = new MessageChannel();
+        w = Module.tentWake = {due : 0, timer : 0, port : channel.port2};
+        w.fire = function()
+        {
+            w.timer = 0;
+            if (!w.due)
+                return;
+            if (performance.now() < w.due)
+                return w.port.postMessage(0);
+            w.due = 0;
+            Module.wake();
+        };
+        channel.port1.onmessage = function()
+        {
+            if (w.due && !w.timer)
+                w.timer = setTimeout(w.fire, w.due - performance.now());
+        };
+    }
+    clearTimeout(w.timer);
+    w.due = due;
+    w.timer = setTimeout(w.fire, due - performance.now());
+});
+
+EM_JS(void, wake_cancel, (), {
+    const w = Module.tentWake;
+    if (w) {
+        clearTimeout(w.timer);
+        w.timer = 0;
+        w.due = 0;
+    }
+});
 
 } // namespace
 
@@ -39,23 +89,21 @@ void WebRuntime::resumeAfter(std::uint32_t ms, coro::coroutine_handle<> run)
 {
     cancelResume();
     run_ = run;
-    // setTimeout never fires early by its own clock; the pause reads performance.now() and
-    // waits again for whatever rest that clock still sees.
-    timer_ = emscripten_set_timeout(&WebRuntime::fire, double(ms), this);
+    // The pause ends once the clock reads its start reading plus ms: the whole millisecond
+    // it waits for, which performance.now() shows with fractions in some browsers. The run
+    // is resumed at that moment and not before, so the pause never has to wait again.
+    wake_at(std::floor(emscripten_get_now()) + double(ms));
 }
 
 void WebRuntime::cancelResume()
 {
-    if (timer_)
-        emscripten_clear_timeout(std::exchange(timer_, 0));
+    wake_cancel();
     run_ = {};
 }
 
-void WebRuntime::fire(void* self)
+void WebRuntime::wake()
 {
-    auto& rt = *static_cast<WebRuntime*>(self);
-    rt.timer_ = 0;
-    if (auto run = std::exchange(rt.run_, {}); run && !rt.ending_)
+    if (auto run = std::exchange(run_, {}); run && !ending_)
         run.resume();
 }
 

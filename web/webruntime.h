@@ -27,16 +27,16 @@ public:
     // One input of the page: a click on element, a text typed into the speed box, or, with
     // `step` +1 for Down and -1 for Up, a step through the speed box's list.
     void deliver(int element, const std::string& text, int step);
+    // The waiting pause is due: its run goes on.
+    void wake();
 
     // Called once by end(); the page takes the lesson away here.
     std::function<void()> onEnd;
 
 private:
-    static void fire(void* self);
     scene::Form& form_;
     bool ending_ = false;
     coro::coroutine_handle<> run_;
-    long timer_ = 0;
 };
 
 } // namespace web

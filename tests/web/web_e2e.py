@@ -1973,6 +1973,93 @@ def case_hold_and_step(browser, url, case):
         page.close()
 
 
+# Installed on a page once it has loaded, from outside the page's code: every element write
+# reaches the page through TentView.changed and every timer through the global setTimeout.
+# Each task that writes is kept once, at its first write, as [performance.now(), the child
+# (Image3 index) it last moved, or -1]; the timer callbacks are counted and timed, and
+# those that wrote nothing.
+PASS_PROBE = r"""(() => {
+  if (window.tentPasses) return;
+  const p = window.tentPasses = { tasks: [], fires: 0, idle: 0, inside: 0 };
+  const child = TentView.elements().map((e) => (e.name === 'Image3' ? e.index : -1));
+  let open = null;
+  const changed = TentView.changed;
+  TentView.changed = function (id, ...rest) {
+    if (!open) {
+      open = [performance.now(), -1];
+      p.tasks.push(open);
+      queueMicrotask(() => { open = null; });
+    }
+    if (child[id] >= 0) open[1] = child[id];
+    return changed.call(this, id, ...rest);
+  };
+  const arm = window.setTimeout;
+  window.setTimeout = function (f, ms, ...rest) {
+    if (typeof f !== 'function') return arm.call(this, f, ms, ...rest);
+    return arm.call(this, function (...args) {
+      const t = performance.now();
+      const before = p.tasks.length;
+      try { return f.apply(this, args); } finally {
+        ++p.fires;
+        if (p.tasks.length === before) ++p.idle;
+        p.inside += performance.now() - t;
+      }
+    }, ms, ...rest);
+  };
+})()"""
+
+
+def probed_run(page, run, speed):
+    """Plays one run from a fresh scene at `speed` under PASS_PROBE; returns the probe's
+    record once the run has ended, its end checked on the screen."""
+    fresh_scene(page)
+    set_speed(page, speed)
+    page.server.do("eval", js=PASS_PROBE)
+    page.server.do("eval", js="window.tentPasses.tasks.length = 0")
+    press(page, run)
+    page.wait_taken(run)
+    # Asked four times a second, not watched by screenshots, which would load the machine
+    # under the run; the scene is checked once it has ended.
+    end = time.monotonic() + 120
+    while page.server.do("eval", js="document.querySelector('[data-element=Command1]').disabled"):
+        if time.monotonic() > end:
+            raise Failure(f"the {run} run did not end within 120 s")
+        time.sleep(0.25)
+    shot = page.wait_for(f"the scene after the {run} run",
+                         judge({**scene(**RUNS[run]["after"]),
+                                **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
+    page.save(shot, f"after-{run}")
+    return page.server.do("eval", js="window.tentPasses")
+
+
+# The children who walk to a row's "・・・" in each run, at a fixed 10 ms a pass, whatever
+# the speed box holds.
+TO_THE_ELLIPSIS = {"three": {6, 7, 8}, "five": {10, 11, 12, 13, 14}}
+
+
+def case_pauses_never_early(browser, url, case):
+    """No step pause ends before its due, by the page's clock in whole milliseconds, as the
+    program reads it: each pass comes at least a pause after the one before (100 ms at
+    "10", 10 ms on the way to the "・・・" and at " 1"), in a three-per-tent run at "10" and
+    a five-per-tent run at " 1". Order and bounds only: how late a pass may come is the
+    benchmark's business."""
+    page = Page(browser, url, case)
+    try:
+        for run, speed, pause in (("three", "10", 100), ("five", " 1", 10)):
+            tasks = probed_run(page, run, speed)["tasks"]
+            # The click's task writes the first pass, each pause's end the next one.
+            if len(tasks) != 18 * 11 + 1:
+                raise Failure(f"{len(tasks)} writing tasks in the {run} run, not {18 * 11 + 1}")
+            for k, ((t0, child), (t1, _)) in enumerate(zip(tasks, tasks[1:])):
+                due = 10 if child in TO_THE_ELLIPSIS[run] else pause
+                took = int(t1 // 1) - int(t0 // 1)
+                if took < due:
+                    raise Failure(f"{run} at {speed!r}: pause {k + 1}, of child {child}, ended "
+                                  f"after {took} ms of its {due}")
+    finally:
+        page.close()
+
+
 SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts",
@@ -1988,7 +2075,7 @@ CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
          "accessibility": case_accessibility, "axe": case_axe,
          **{f"device-{name}": case_device for name in DEVICES},
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
-         "hold-and-step": case_hold_and_step,
+         "hold-and-step": case_hold_and_step, "pauses-never-early": case_pauses_never_early,
          "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY)}
 
 
