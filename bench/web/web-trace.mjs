@@ -4,12 +4,13 @@
 // trace (the devtools.timeline categories), printed, not asserted:
 //   node bench/web/web-trace.mjs PAGE.html [TRACE.json]
 // It plays the run as a teacher would (スタート, "10" typed into the speed box, ３人ずつ),
-// traces it to its end, and prints per kind of event the main thread's time over the run
-// (top-level tasks and the frame's stages: style, layout, pre-paint, paint, layerize,
-// hit-testing, accessibility), the frames committed and the main thread's time per frame.
+// traces it to its end, and prints the main thread's processor time over the run: the
+// frames' stages (style, layout, the hover's hit test, pre-paint, paint, layerize, commit,
+// accessibility) in all and per frame, the timers that run the steps, the 25 costliest kinds
+// of event, and the page's other threads (compositor, raster).
 // With TRACE.json the trace is kept, for chrome://tracing or the DevTools' Performance tab.
-// A bare page that moves one SVG rectangle every 100 ms ("bare" for PAGE.html) is traced
-// the same way for as long, for the floor.
+// The floor, web-bench.py's bare page that moves one SVG rectangle every 100 ms ("bare" for
+// PAGE.html), is traced the same way for as long as a run.
 import fs from 'node:fs';
 import { launch } from '../../tests/web/engines/chromium.mjs';
 
@@ -66,7 +67,13 @@ try {
     const t0 = Date.now();
     await page.click('[data-element=Command3]');
     await until("document.querySelector('[data-element=Command1]').disabled");
-    await until("!document.querySelector('[data-element=Command1]').disabled");
+    // The page tells the run's end itself, so that questions do not fill the trace.
+    await page.evaluate(`new Promise((done) => {
+      const start = document.querySelector('[data-element=Command1]');
+      new MutationObserver((_, watch) => {
+        if (!start.disabled) { watch.disconnect(); done(); }
+      }).observe(start, { attributes: true, attributeFilter: ['disabled'] });
+    })`);
     wall = (Date.now() - t0) / 1000;
   }
   const trace = Buffer.from(await page.tracing.stop());
@@ -78,43 +85,53 @@ try {
 
 function summarise(trace, wall) {
   const events = trace.traceEvents || trace;
-  // The renderer's main thread: the one named CrRendererMain of the process that ran the page.
   const names = new Map();
   for (const e of events) {
     if (e.ph === 'M' && e.name === 'thread_name') names.set(`${e.pid}:${e.tid}`, e.args.name);
   }
+  // Processor time where the trace has it (thread time), else wall time.
+  const cpu = (e) => e.tdur ?? e.dur ?? 0;
+  // The page's main thread: the renderer's main thread that ran the most.
   const busiest = new Map();
   for (const e of events) {
     const key = `${e.pid}:${e.tid}`;
     if (names.get(key) === 'CrRendererMain' && e.ph === 'X' && e.name === 'RunTask')
-      busiest.set(key, (busiest.get(key) || 0) + (e.dur || 0));
+      busiest.set(key, (busiest.get(key) || 0) + cpu(e));
   }
-  const main = [...busiest.entries()].sort((a, b) => b[1] - a[1])[0]?.[0];
-  const onMain = events.filter((e) => `${e.pid}:${e.tid}` === main && e.ph === 'X');
+  const main = [...busiest.entries()].sort((a, b) => b[1] - a[1])[0][0];
   const total = new Map();
   const count = new Map();
-  for (const e of onMain) {
-    total.set(e.name, (total.get(e.name) || 0) + (e.dur || 0));
+  for (const e of events) {
+    if (`${e.pid}:${e.tid}` !== main || e.ph !== 'X') continue;
+    total.set(e.name, (total.get(e.name) || 0) + cpu(e));
     count.set(e.name, (count.get(e.name) || 0) + 1);
   }
+  const ms = (us) => (us / 1000).toFixed(1);
+  const frames = count.get('ProxyMain::BeginMainFrame') || 0;
   const tasks = total.get('RunTask') || 0;
-  const frames = count.get('UpdateLifecycle') || count.get('LocalFrameView::UpdateLifecyclePhases') || 0;
-  console.log(`run ${wall.toFixed(2)} s; main thread's top-level tasks ${(tasks / 1000).toFixed(1)} ms: ` +
-              `${(100 * tasks / 1e6 / wall).toFixed(2)} % of a core`);
-  console.log(`frames (lifecycle updates) ${frames}: ${(tasks / 1000 / Math.max(1, frames)).toFixed(2)} ms ` +
-              'of tasks per frame');
-  const rows = [...total.entries()].sort((a, b) => b[1] - a[1]).slice(0, 40);
-  for (const [name, dur] of rows) {
-    console.log(`  ${(dur / 1000).toFixed(1).padStart(9)} ms ${String(count.get(name)).padStart(6)}×  ` +
-                `${(dur / 1000 / count.get(name)).toFixed(3).padStart(7)} ms each  ${name}`);
+  console.log(`${wall.toFixed(2)} s traced; the main thread's tasks ${ms(tasks)} ms ` +
+              `(${(100 * tasks / 1e6 / wall).toFixed(2)} % of a core, with the trace's own cost); ` +
+              `${frames} frames`);
+  // A frame's stages, and the timers that run the lesson's steps.
+  const stages = [['frame', 'ProxyMain::BeginMainFrame'], ['style', 'Blink.Style.UpdateTime'],
+                  ['layout', 'Blink.Layout.UpdateTime'],
+                  ['hover', 'EventHandler::handleMouseMoveEvent'], ['pre-paint', 'PrePaint'],
+                  ['paint', 'Blink.Paint.UpdateTime'], ['layerize', 'Layerize'],
+                  ['commit', 'Commit'], ['accessibility', 'Blink.Accessibility.UpdateTime'],
+                  ['timers', 'TimerBase::run']];
+  console.log(stages.map(([label, name]) => `${label} ${ms(total.get(name) || 0)} ms`).join(', '));
+  console.log(`per frame: ${stages.slice(0, -1).map(([label, name]) =>
+    `${label} ${((total.get(name) || 0) / 1000 / Math.max(1, frames)).toFixed(3)}`).join(', ')} ms`);
+  for (const [name, dur] of [...total.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25)) {
+    console.log(`  ${ms(dur).padStart(8)} ms ${String(count.get(name)).padStart(6)}×  ${name}`);
   }
-  // The compositor and raster threads of the same process, which the whole browser pays.
+  // The other threads of the page's process: the compositor's and the raster workers'.
   const pid = main.split(':')[0];
-  const perThread = new Map();
+  const threads = new Map();
   for (const e of events) {
-    if (String(e.pid) !== pid || e.ph !== 'X' || e.name !== 'RunTask' && e.name !== 'ThreadControllerImpl::RunTask') continue;
-    const n = names.get(`${e.pid}:${e.tid}`) || e.tid;
-    perThread.set(n, (perThread.get(n) || 0) + (e.dur || 0));
+    if (String(e.pid) !== pid || e.ph !== 'X' || e.name !== 'RunTask') continue;
+    const n = names.get(`${e.pid}:${e.tid}`) || String(e.tid);
+    if (n !== 'CrRendererMain') threads.set(n, (threads.get(n) || 0) + cpu(e));
   }
-  for (const [n, dur] of perThread) console.log(`  thread ${n}: ${(dur / 1000).toFixed(1)} ms of tasks`);
+  for (const [n, dur] of threads) console.log(`  thread ${n}: ${ms(dur)} ms of tasks`);
 }

@@ -3,7 +3,8 @@
 // The DOM view of the element model. Everything it shows comes from the lesson compiled to
 // WebAssembly: the page asks it for the elements (kinds, boxes in pixels, colours, texts,
 // fonts, stacking and focus order) and is told of every write. Windowed kinds become real
-// controls; graphical kinds are SVG elements of their container, back to front. User input
+// controls; graphical kinds are SVG elements of their container, back to front (the scene's
+// pictures images of the page between its SVGs, moved by a transform). User input
 // goes to the program as it happens, one macrotask later; the program never waits, so it
 // takes it at once, also in the middle of a run.
 'use strict';
