@@ -1752,6 +1752,8 @@ document.addEventListener('load', (e) => {
   if (e.target instanceof SVGImageElement || e.target instanceof HTMLImageElement)
     tentLoaded.add(e.target);
 }, true);
+// A drawing's picture has its address as href, the scene's images theirs as src.
+window.tentAddress = (n) => n.getAttribute('href') || n.getAttribute('src');
 window.tentShowing = () => [...document.querySelectorAll('#lesson image, #lesson img')]
   .filter((n) => n.style.display !== 'none' && !n.closest('[hidden]'));
 new MutationObserver((changes, observer) => {
@@ -1760,8 +1762,6 @@ new MutationObserver((changes, observer) => {
   observer.disconnect();
   window.tentUnloadedAtShow = tentShowing().filter((n) => !tentLoaded.has(n))
     .map((n) => (tentAddress(n) || '(no address)').slice(0, 60));
-// A drawing's picture has its address as href, the scene's images theirs as src.
-window.tentAddress = (n) => n.getAttribute('href') || n.getAttribute('src');
 }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
 // Once the page is parsed, before the program has fitted anything: what of the margin a
 // paint would show, unplaced in the corner.
