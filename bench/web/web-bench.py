@@ -143,6 +143,16 @@ def browser_cpu_s(browser):
     return ticks / os.sysconf("SC_CLK_TCK")
 
 
+# Resolves once スタート is enabled again, which the run's end does.
+RUN_END = """new Promise((done) => {
+  const start = document.querySelector('[data-element=Command1]');
+  if (!start.disabled) return done();
+  new MutationObserver((_, watch) => {
+    if (!start.disabled) { watch.disconnect(); done(); }
+  }).observe(start, { attributes: true, attributeFilter: ['disabled'] });
+})"""
+
+
 def cpu_share(browser, url):
     page = Page(browser, url, "bench")
     e2e.fresh_scene(page)
@@ -154,10 +164,10 @@ def cpu_share(browser, url):
     page.wait_taken("３人ずつ")
     final = {**e2e.scene(**e2e.RUNS["three"]["after"]),
              **e2e.controls("enabled", "disabled", e2e.IDLE_CHECKS)}
-    # The run's end is asked of the page ten times a second, which costs next to nothing;
-    # the screenshot that checks the scene comes after the figure is taken.
-    while browser.do("eval", js="document.querySelector('[data-element=Command1]').disabled"):
-        time.sleep(0.1)
+    # The page tells the run's end itself: asked ten times a second, the questions cost the
+    # page's main thread a quarter of the bare page's figure. The screenshot that checks
+    # the scene comes after the figure is taken.
+    browser.do("eval", js=RUN_END)
     wall = time.monotonic() - started
     after = browser.do("metrics")
     whole = browser_cpu_s(browser) - whole_before

@@ -1749,16 +1749,19 @@ def case_no_blank(browser, url, case):
 # loaded by then.
 FIRST_FRAME_WATCH = """window.tentLoaded = new Set();
 document.addEventListener('load', (e) => {
-  if (e.target instanceof SVGImageElement) tentLoaded.add(e.target);
+  if (e.target instanceof SVGImageElement || e.target instanceof HTMLImageElement)
+    tentLoaded.add(e.target);
 }, true);
-window.tentShowing = () => [...document.querySelectorAll('#lesson image')]
+// A drawing's picture has its address as href, the scene's images theirs as src.
+window.tentAddress = (n) => n.getAttribute('href') || n.getAttribute('src');
+window.tentShowing = () => [...document.querySelectorAll('#lesson image, #lesson img')]
   .filter((n) => n.style.display !== 'none' && !n.closest('[hidden]'));
 new MutationObserver((changes, observer) => {
   const lesson = document.getElementById('lesson');
   if (!lesson || !lesson.getAttribute('style') || lesson.style.visibility !== '') return;
   observer.disconnect();
   window.tentUnloadedAtShow = tentShowing().filter((n) => !tentLoaded.has(n))
-    .map((n) => (n.getAttribute('href') || '(no address)').slice(0, 60));
+    .map((n) => (tentAddress(n) || '(no address)').slice(0, 60));
 }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
 // Once the page is parsed, before the program has fitted anything: what of the margin a
 // paint would show, unplaced in the corner.
@@ -1791,7 +1794,7 @@ def case_first_frame(browser, url, case):
         page.save(page.shot(), "first-frame")
         fresh_scene(page)
         wait_js(page, "every picture of the scene addressed",
-                "tentShowing().length > 1 && tentShowing().every((n) => n.getAttribute('href'))")
+                "tentShowing().length > 1 && tentShowing().every(tentAddress)")
         page.save(page.shot(), "scene")
         e2e.quit(page)
     finally:

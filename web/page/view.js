@@ -3,7 +3,8 @@
 // The DOM view of the element model. Everything it shows comes from the lesson compiled to
 // WebAssembly: the page asks it for the elements (kinds, boxes in pixels, colours, texts,
 // fonts, stacking and focus order) and is told of every write. Windowed kinds become real
-// controls; graphical kinds are SVG elements of their container, back to front. User input
+// controls; graphical kinds are SVG elements of their container, back to front (the scene's
+// pictures images of the page between its SVGs, moved by a transform). User input
 // goes to the program as it happens, one macrotask later; the program never waits, so it
 // takes it at once, also in the middle of a run.
 'use strict';
@@ -166,9 +167,14 @@ var TentView = (() => {
     switch (info.kind) {
     case 'Image': {
       // Its address only once it shows, or after the lesson's first frame: every SVG
-      // picture is a document of its own to parse, which would hold that frame back.
-      const n = el('image', { width: info.box.width, height: info.box.height,
-                              preserveAspectRatio: 'none' }, SVG);
+      // picture is a document of its own to parse, which would hold that frame back. The
+      // scene's pictures are the page's own images, each moved by a transform: a step of a
+      // walk then lays out nothing and draws nothing again.
+      const n = info.container === 'scene'
+        ? el('img', { class: 'sprite', width: info.box.width, height: info.box.height,
+                      alt: '', draggable: 'false' })
+        : el('image', { width: info.box.width, height: info.box.height,
+                        preserveAspectRatio: 'none' }, SVG);
       n.picture_ = info.picture;
       unaddressed.add(n);
       return n;
@@ -202,7 +208,7 @@ var TentView = (() => {
   let addressing = false;
   function address(n) {
     if (!unaddressed.delete(n)) return;
-    n.setAttribute('href', TentPictures.url(n.picture_));
+    n.setAttribute(n.localName === 'img' ? 'src' : 'href', TentPictures.url(n.picture_));
   }
 
   function drawGraphical(n, info, s) {
@@ -210,8 +216,12 @@ var TentView = (() => {
     switch (info.kind) {
     case 'Image':
       if (s.visible && addressing) address(n);
-      n.setAttribute('x', s.left);
-      n.setAttribute('y', s.top);
+      if (n.localName === 'img') {
+        n.style.transform = `translate(${s.left}px, ${s.top}px)`;
+      } else {
+        n.setAttribute('x', s.left);
+        n.setAttribute('y', s.top);
+      }
       break;
     case 'Label':
       n.setAttribute('transform', `translate(${s.left} ${s.top})`);
@@ -653,15 +663,31 @@ var TentView = (() => {
       const all = [];
       for (let id = 0; id < lesson.elementCount(); ++id) all.push(lesson.elementInfo(id));
       const box = all.find((i) => i.kind === 'PictureBox').box;
-      layers.scene = el('svg', { class: 'graphics', width: box.width, height: box.height,
-                                 viewBox: `0 0 ${box.width} ${box.height}` }, SVG);
-      sceneBox.append(layers.scene);
+      // The first drawing holds the pictures a screen reader is told of; the others hold
+      // nothing it is to find.
+      const drawing = () => {
+        const g = el('svg', { class: 'graphics', width: box.width, height: box.height,
+                              viewBox: `0 0 ${box.width} ${box.height}` }, SVG);
+        if (layers.scene) g.setAttribute('aria-hidden', 'true');
+        sceneBox.append(g);
+        return g;
+      };
+      layers.scene = drawing();
+      let shapes = layers.scene; // where the scene's next shape goes, behind what follows
 
-      // Back to front within each container: later in the SVG is drawn over earlier.
+      // Back to front within each container: later is drawn over earlier. The scene's
+      // pictures lie between its shapes, which share one SVG for each run of them.
       all.filter((i) => !i.windowed).sort((a, b) => b.stack - a.stack).forEach((info) => {
         const n = makeGraphical(info);
         if (info.kind === 'Label') n.dataset.element = nameOf(info);
-        layers[info.container].append(n);
+        if (info.container !== 'scene') {
+          layers[info.container].append(n);
+        } else if (n.localName === 'img') {
+          sceneBox.append(n);
+          shapes = null;
+        } else {
+          (shapes ||= drawing()).append(n);
+        }
         nodes[info.id] = { info, node: n };
         drawGraphical(n, info, lesson.stateOf(info.id));
       });
