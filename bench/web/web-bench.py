@@ -129,18 +129,32 @@ def descendants(pid):
     return found
 
 
-def browser_cpu_s(browser):
-    """Processor time, user and system, of every process of the browser so far: the
-    driver's children and theirs (the driver itself, node, is not counted)."""
-    ticks = 0
-    for pid in descendants(browser.proc.pid):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            ticks += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return ticks / os.sysconf("SC_CLK_TCK")
+class BrowserCpu:
+    """Processor time, user and system, of every process of the browser from now on: the
+    driver's children and theirs (the driver itself, node, is not counted). Taken process
+    by process: a renderer of an earlier page that exits meanwhile is left out, where a
+    plain sum would have fallen below zero; a process that starts meanwhile counts from
+    its start."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.start = self.ticks()
+
+    def ticks(self):
+        found = {}
+        for pid in descendants(self.browser.proc.pid):
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                found[pid] = int(fields[11]) + int(fields[12])
+            except OSError:
+                pass
+        return found
+
+    def seconds(self):
+        now = self.ticks()
+        spent = sum(t - self.start.get(pid, 0) for pid, t in now.items())
+        return spent / os.sysconf("SC_CLK_TCK")
 
 
 # Resolves once スタート is enabled again, which the run's end does.
@@ -158,7 +172,7 @@ def cpu_share(browser, url):
     e2e.fresh_scene(page)
     e2e.set_speed(page, "10")
     before = browser.do("metrics")
-    whole_before = browser_cpu_s(browser)
+    whole_cpu = BrowserCpu(browser)
     started = time.monotonic()
     e2e.press(page, "three")
     page.wait_taken("３人ずつ")
@@ -170,7 +184,7 @@ def cpu_share(browser, url):
     browser.do("eval", js=RUN_END)
     wall = time.monotonic() - started
     after = browser.do("metrics")
-    whole = browser_cpu_s(browser) - whole_before
+    whole = whole_cpu.seconds()
     wrong = e2e.mismatches(e2e.scene_state(page.shot()), final)
     page.close()
     if wrong:
@@ -183,13 +197,13 @@ def bare_cpu(browser, seconds):
     """The bare page's main thread and whole browser over `seconds` of its frames."""
     browser.do("open", url=BARE_URL, width=858, height=441)
     time.sleep(0.5)
-    before, whole_before = browser.do("metrics"), browser_cpu_s(browser)
+    before, whole_cpu = browser.do("metrics"), BrowserCpu(browser)
     started = time.monotonic()
     time.sleep(seconds)
     wall = time.monotonic() - started
     after = browser.do("metrics")
     return wall, after["TaskDuration"] - before["TaskDuration"], \
-        browser_cpu_s(browser) - whole_before
+        whole_cpu.seconds()
 
 
 def pixel_difference(build, browser, url):
