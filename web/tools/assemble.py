@@ -6,8 +6,9 @@
     assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
-the pictures and the font as data: addresses; it opens from file:// with no network. OUT_DIR is the same page as a folder of static files for a web server, installable
-as an app that runs offline: a web app manifest, the icons rendered from the program's
+the pictures and the font as data: addresses; it opens from file:// with no network.
+OUT_DIR is the same page as a folder of static files for a web server, installable as an
+app that runs offline: a web app manifest, the icons rendered from the program's
 icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder."""
 
 import base64
@@ -192,16 +193,17 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                      "  return bytes;\n"
                      f"}})(atob('{wasm}')),\n"
                      "  instantiateWasm(imports, done) {\n"
+                     "    let module, instance;\n"
                      "    try {\n"
-                     "      const module = new WebAssembly.Module(Module.wasmBinary);\n"
-                     "      const instance = new WebAssembly.Instance(module, imports);\n"
-                     "      done(instance, module);\n"
-                     "      return instance.exports;\n"
+                     "      module = new WebAssembly.Module(Module.wasmBinary);\n"
+                     "      instance = new WebAssembly.Instance(module, imports);\n"
                      "    } catch (e) {\n"
                      "      WebAssembly.instantiate(Module.wasmBinary, imports)\n"
                      "        .then((r) => done(r.instance, r.module), reportError);\n"
                      "      return {};\n"
                      "    }\n"
+                     "    done(instance, module);\n"
+                     "    return instance.exports;\n"
                      "  } };")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
