@@ -48,12 +48,16 @@ if [ "$mode" = test ]; then
     # libraries; the core is also built against libc++, the standard library of macOS. The
     # installed files: the freedesktop validators, lintian, and man to render the manual
     # pages. Two releases: dpkg-buildpackage and debhelper, git for the release's commit.
-    # The format: clang-format.
+    # The format: clang-format. A locale with a decimal comma, made by the test that needs it
+    # from the locales package's sources.
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
                dbus at-spi2-core python3-pyatspi
                clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
                desktop-file-utils appstream lintian man-db dpkg-dev debhelper git
-               clang-format)
+               clang-format locales)
+    # Under this mode everything a test needs is installed: a test that would skip fails
+    # instead, and says what was missing, so that a missing install step cannot pass.
+    export TENT_NO_SKIP=1
 fi
 
 if [ "$mode" = test ] || [ "$mode" = web ]; then
@@ -74,36 +78,67 @@ if [ "$mode" = test ] || [ "$mode" = web ]; then
     fi
 fi
 
+# The modes that build the Debian packages, and the test mode, which makes two releases,
+# need the Build-Depends of debian/control too: apt-get build-dep reads them from the tree,
+# with build-essential, so that what is added there later comes with them.
+build_deps=
+case "$mode" in test | package | release) build_deps=yes ;; esac
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ] && [ -n "${TENT_NO_INSTALL:-}" ]; then
-    # A test that runs this script must not install anything: it is skipped instead.
-    echo "SKIPPED: not installed: ${missing[*]}"
-    exit 77
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-# The packages' Build-Depends, as debian/control names them.
-if [ "$mode" = package ] || [ "$mode" = release ]; then
-    if ! unmet=$(dpkg-checkbuilddeps 2>&1); then
-        if [ -n "${TENT_NO_INSTALL:-}" ]; then
-            echo "SKIPPED: ${unmet#*: }"
-            exit 77
-        fi
-        sudo=()
-        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-        echo "Installing the Build-Depends of debian/control"
-        "${sudo[@]}" apt-get update -q
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y -q ./
+unmet=
+if [ -n "$build_deps" ]; then
+    # dpkg-checkbuilddeps comes with dpkg-dev, which is then among the missing.
+    if ! command -v dpkg-checkbuilddeps >/dev/null; then
+        unmet="the Build-Depends of debian/control"
+    elif ! unmet=$(dpkg-checkbuilddeps 2>&1); then
+        unmet=${unmet#*: }
+    else
+        unmet=
     fi
+fi
+if [ ${#missing[@]} -gt 0 ] || [ -n "$unmet" ]; then
+    if [ -n "${TENT_NO_INSTALL:-}" ]; then
+        # A test that runs this script must not install anything: it is skipped instead,
+        # and fails where everything was promised to be installed.
+        reason="not installed: ${missing[*]}${missing[*]:+${unmet:+; }}${unmet}"
+        if [ -n "${TENT_NO_SKIP:-}" ]; then
+            echo "FAILED, not skipped: $reason"
+            exit 1
+        fi
+        echo "SKIPPED: $reason"
+        exit 77
+    fi
+    as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            # Debian installs no sudo when root has a password: say so before doing anything.
+            what="the Build-Depends of debian/control"
+            case ${#missing[@]} in
+                0) ;;
+                1) what="1 package" ;;
+                *) what="${#missing[@]} packages" ;;
+            esac
+            echo "$0: $what must be installed, but you are not root and sudo is not installed: run it as root, or first install sudo and join its group (su -c 'apt-get install sudo && adduser $(id -un) sudo'), log in again and run it again" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" apt-get update -q
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+    if [ -n "$build_deps" ] && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+        echo "Installing the Build-Depends of debian/control"
+        DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get build-dep -y -q --no-install-recommends ./
+    fi
+fi
+if [ -n "$build_deps" ]; then
+    # What the packages' build will ask for is all there, or the set-up above is wrong.
+    dpkg-checkbuilddeps
 fi
 
 jobs=$(nproc)
