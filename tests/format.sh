@@ -4,13 +4,14 @@
 # Every C++ source of the project is formatted as .clang-format says: clang-format
 # --dry-run -Werror names each line that `clang-format -i` would change.
 #   format.sh SOURCE_DIR
-# Exits 77 (skipped) when clang-format (Debian package clang-format) is not installed.
+# Exits 77 (skipped, see skip.sh) when clang-format (Debian package clang-format) is not
+# installed.
 set -eu
+. "$(dirname "$0")/skip.sh"
 cd "$1"
 format=$(command -v clang-format || command -v clang-format-14 || true)
 if [ -z "$format" ]; then
-    echo "SKIPPED: clang-format is not installed (Debian package clang-format); nothing was checked"
-    exit 77
+    skip "clang-format is not installed (Debian package clang-format); nothing was checked"
 fi
 # The sources git knows, new ones included; without git, every source outside the build
 # folders and the test driver's node modules.

@@ -6,12 +6,12 @@
 # draws its title picture (tent-draw-ahead), and nothing else: no test, benchmark or icon
 # renderer.
 #   run-target.sh BUILD_DIR
-# Exits 77 (skipped) when the build tree is not Ninja's.
+# Exits 77 (skipped, see skip.sh) when the build tree is not Ninja's.
 set -eu
+. "$(dirname "$0")/skip.sh"
 build=$1
 if [ ! -f "$build/build.ninja" ]; then
-    echo "SKIPPED: $build is not a Ninja build tree"
-    exit 77
+    skip "$build is not a Ninja build tree"
 fi
 ninja=$(command -v ninja || command -v ninja-build)
 # Every command that writes a program or an archive: the linker's -o and ar's qc.

@@ -19,6 +19,19 @@
 #include <string>
 #include <utility>
 
+// Skips the test function as QSKIP does, saying why. Where everything a test needs was
+// promised to be installed (TENT_NO_SKIP, which ./bootstrap.sh test sets), a skip would hide
+// a missing install step, so the test fails instead.
+#define TENT_SKIP(reason)                                                                          \
+    do {                                                                                           \
+        const QString why_ = (reason);                                                             \
+        if (!qEnvironmentVariableIsEmpty("TENT_NO_SKIP"))                                          \
+            QFAIL(qPrintable(QStringLiteral("not skipped, as everything should be installed "      \
+                                            "here: ") +                                            \
+                             why_));                                                               \
+        QSKIP(qPrintable(why_));                                                                   \
+    } while (false)
+
 // The model's texts are UTF-8 std::strings; QCOMPARE shows them as they are.
 template <> inline char* QTest::toString(const std::string& s) { return qstrdup(s.c_str()); }
 

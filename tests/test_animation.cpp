@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -17,6 +18,23 @@
 using namespace animation;
 using testing::Recorder;
 using testing::ScriptedRuntime;
+
+// Sets LC_NUMERIC to a locale whose decimal point is a comma: an installed one, or else the
+// one the suite made for this test with localedef in the folder TENT_COMMA_LOCALES, which a
+// machine with no such locale generated still has the sources of. LOCPATH is set only for
+// the one call: with it set, glibc finds no locale outside that folder.
+static bool setCommaLocale()
+{
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") || setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        return true;
+    const QByteArray made = qgetenv("TENT_COMMA_LOCALES");
+    if (made.isEmpty())
+        return false;
+    qputenv("LOCPATH", made);
+    const bool set = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    qunsetenv("LOCPATH");
+    return set;
+}
 
 class AnimationTest : public QObject
 {
@@ -171,8 +189,9 @@ private slots:
     {
         const char* before = setlocale(LC_NUMERIC, nullptr);
         const std::string saved = before ? before : "C";
-        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-            QSKIP("no locale with a decimal comma is installed");
+        if (!setCommaLocale())
+            TENT_SKIP("no locale with a decimal comma: neither installed nor made in "
+                      "TENT_COMMA_LOCALES (localedef, from Debian's locales)");
         const int ms = speedBoxDelay("2.5");
         const int comma = speedBoxDelay("2,5");
         setlocale(LC_NUMERIC, saved.c_str());

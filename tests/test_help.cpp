@@ -186,7 +186,7 @@ private slots:
         QFETCH(QString, licence);
         const QString packaged = debianLicence(file, licence);
         if (packaged.isEmpty())
-            QSKIP(qPrintable(file + QStringLiteral(" has no licence ") + licence));
+            TENT_SKIP(file + QStringLiteral(" has no licence ") + licence);
         const QString ours = licenceOf(Edition(edition), part.toStdString());
         QVERIFY2(!ours.isEmpty(), qPrintable(part));
         // The copyright lines come first; the permission and its conditions follow word for

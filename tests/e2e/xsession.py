@@ -33,6 +33,17 @@ def log(*args):
     print(*args, flush=True)
 
 
+def skip(reason):
+    """Ends a case that cannot run here as skipped (status 77, ctest's SKIP_RETURN_CODE),
+    saying why; where everything was promised to be installed (TENT_NO_SKIP, as
+    ./bootstrap.sh test sets), a skip would hide a missing install step, so it fails."""
+    if os.environ.get("TENT_NO_SKIP"):
+        log(f"FAILED, not skipped: {reason} (everything a test needs should be installed here)")
+        raise SystemExit(1)
+    log(f"SKIPPED: {reason}")
+    raise SystemExit(77)
+
+
 # ---------------------------------------------------------------------------------------
 # Screenshots
 

@@ -6,13 +6,13 @@
 # one package, and fails on any tag at all. The overrides in debian/ are listed ("O:"),
 # each with the reason written above it there.
 #   lintian.sh FILE.changes|FILE.deb
-# Exits 77 (skipped) when lintian is not installed.
+# Exits 77 (skipped, see ../skip.sh) when lintian is not installed.
 set -eu
+. "$(dirname "$0")/../skip.sh"
 target=$1
 
 if ! command -v lintian >/dev/null 2>&1; then
-    echo "SKIPPED: lintian is not installed (Debian package lintian); nothing was checked"
-    exit 77
+    skip "lintian is not installed (Debian package lintian); nothing was checked"
 fi
 
 # Its one complaint about running as root (as CI does) is not a tag; tags start "X: ", and

@@ -4,14 +4,15 @@
 # The installed manual pages render without a warning from groff, and man finds the
 # English and the Japanese one by language, as their SEE ALSO sections tell.
 #   man-pages.sh PREFIX            (an installed tree: PREFIX/share/man)
-# Exits 77 (skipped) when man (Debian package man-db) is not installed.
+# Exits 77 (skipped, see ../skip.sh) when man (Debian package man-db) is not
+# installed.
 set -eu
+. "$(dirname "$0")/../skip.sh"
 prefix=$1
 mandir="$prefix/share/man"
 
 if ! command -v man >/dev/null 2>&1; then
-    echo "SKIPPED: man is not installed (Debian package man-db); no page was rendered"
-    exit 77
+    skip "man is not installed (Debian package man-db); no page was rendered"
 fi
 
 status=0

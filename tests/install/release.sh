@@ -7,17 +7,17 @@
 #                                       repository of its own in FOLDER, dated as the
 #                                       source's last commit
 #   release.sh clone REPOSITORY FOLDER  a clone of such a repository: the same commit
-# and the release is made in FOLDER. Exits 77 (skipped) when the Build-Depends are not
-# installed; installs nothing.
+# and the release is made in FOLDER. Exits 77 (skipped, see ../skip.sh) when the
+# Build-Depends are not installed; installs nothing.
 set -eu
+. "$(dirname "$0")/../skip.sh"
 how=$1
 source=$2
 folder=$3
 
 for tool in git dpkg-buildpackage; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed; no release was made"
-        exit 77
+        skip "$tool is not installed; no release was made"
     fi
 done
 

@@ -5,15 +5,15 @@
 #   validate.sh desktop FILE.desktop       desktop-file-validate: no message at all
 #   validate.sh metainfo FILE.metainfo.xml appstreamcli validate: no issue above pedantic
 #   validate.sh tree PREFIX                appstreamcli validate-tree on an installed tree
-# Exits 77 (skipped) when the validator is not installed.
+# Exits 77 (skipped, see ../skip.sh) when the validator is not installed.
 set -eu
+. "$(dirname "$0")/../skip.sh"
 kind=$1
 target=$2
 
 need() {
     if ! command -v "$1" >/dev/null 2>&1; then
-        echo "SKIPPED: $1 is not installed (Debian package $2); nothing was validated"
-        exit 77
+        skip "$1 is not installed (Debian package $2); nothing was validated"
     fi
 }
 

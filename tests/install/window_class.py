@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import App, DEADLINE, Failure, log, main  # noqa: E402
+from xsession import App, DEADLINE, Failure, log, main, skip  # noqa: E402
 from lesson_e2e import quit  # noqa: E402
 
 
@@ -88,6 +88,5 @@ def case_window_class(server, program, case):
 if __name__ == "__main__":
     for tool in ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xclip"):
         if not shutil.which(tool):
-            print(f"SKIPPED: {tool} is not installed; the window was not checked")
-            raise SystemExit(77)
+            skip(f"{tool} is not installed; the window was not checked")
     raise SystemExit(main({"window-class": case_window_class}))
