@@ -5,14 +5,14 @@
 # contents, the program's hardening, lintian on the upload, and dist/.
 #   check-packages.sh RELEASE_FOLDER APP_ID
 set -eu
+. "$(dirname "$0")/../skip.sh"
 folder=$1
 id=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in dpkg-deb dpkg-parsechangelog readelf python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed; nothing was checked"
-        exit 77
+        skip "$tool is not installed; nothing was checked"
     fi
 done
 
@@ -37,14 +37,15 @@ depends=$(names "$deb" Depends)
 recommends=$(names "$deb" Recommends)
 echo "tent-lesson Depends: $(dpkg-deb -f "$deb" Depends)"
 echo "tent-lesson Recommends: $(dpkg-deb -f "$deb" Recommends)"
-# Found by dpkg-shlibdeps in the program's ELF header, and the captions' font, which Qt
-# loads at run time. Qt's own Japanese strings (the speed box's context menu) are welcome
-# but not needed: a Recommends.
+# Found by dpkg-shlibdeps in the program's ELF header; the captions' font, which Qt loads at
+# run time; and Qt's own Japanese strings, without which the help's 閉じる and the speed
+# box's context menu would be English in a Japanese lesson where recommends are not
+# installed.
 for name in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libc6 libstdc++6 \
-            fonts-ipafont-gothic; do
+            fonts-ipafont-gothic qt6-translations-l10n; do
     echo "$depends" | grep -qx "$name" || fail "Depends lacks $name"
 done
-for name in qt6-translations-l10n qt6-wayland; do
+for name in qt6-wayland; do
     echo "$recommends" | grep -qx "$name" || fail "Recommends lacks $name"
     echo "$depends" | grep -qx "$name" && fail "Depends names $name, which is only recommended"
 done
