@@ -102,7 +102,10 @@ fi
 
 log=$work/fresh-root-$(date +%Y%m%d-%H%M%S).log
 : >"$log"
-say() { printf '%s\n' "$*" | tee -a "$log"; }
+# What is said goes to the log and to the terminal, also from a trap that interrupts a step
+# whose output is going to the log alone.
+exec 3>&1
+say() { printf '%s\n' "$*" | tee -a "$log" >&3; }
 note() { printf '%s\n' "$*" >>"$log"; }
 
 # ---- the roots, their mounts and their processes --------------------------------------
@@ -184,6 +187,7 @@ cleanup() {
         if [ -n "$keep" ]; then unmount_root "$r"; else remove_root "$r"; fi
     done
     rm -rf "$work/source.git"
+    rm -f "$work"/step*.before "$work"/step*.after "$work"/step*.out
 }
 trap cleanup EXIT
 trap 'say "Interrupted."; exit 130' INT
@@ -280,6 +284,14 @@ in_root() {
     fi
 }
 
+# Runs COMMAND in the background and waits for it: a signal to this script then ends the
+# wait at once, and the trap ends what runs in the root, instead of waiting for a step of
+# half an hour to end first.
+in_background() {
+    "$@" &
+    wait $!
+}
+
 # The installed packages, one a line with version and architecture.
 package_list() {
     dpkg-query --admindir="$root/var/lib/dpkg" -W \
@@ -307,7 +319,7 @@ step() {
     du0=$(disk_mb)
     start=$(stat -c %s "$log")
     t0=$(date +%s%N)
-    if in_root "$who" "$cmd" </dev/null >>"$log" 2>&1; then status=0; else status=$?; fi
+    if in_background in_root "$who" "$cmd" </dev/null >>"$log" 2>&1; then status=0; else status=$?; fi
     t1=$(date +%s%N)
     tail -c +"$((start + 1))" "$log" >"$out"
     package_list >"$after"
@@ -411,7 +423,7 @@ scenario_user() {
     fi
     say ""
     say "==== user: installing sudo, passwordless for $user"
-    if in_root root "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends sudo" \
+    if in_background in_root root "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends sudo" \
         </dev/null >>"$log" 2>&1 &&
         printf '%s ALL=(ALL:ALL) NOPASSWD: ALL\n' "$user" >"$root/etc/sudoers.d/$user" &&
         chmod 0440 "$root/etc/sudoers.d/$user" &&
