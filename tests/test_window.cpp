@@ -166,7 +166,6 @@ private slots:
         p.form.Command1.click();
         QWidget* scene = p.widget(p.form.gamen);
         QTRY_VERIFY(scene->isVisible());
-        QApplication::processEvents();
 
         struct Painted : QObject {
             QList<QRegion> regions;
@@ -180,9 +179,13 @@ private slots:
             }
         } painted;
         painted.child = &p.form.Image3[0];
+        scene->installEventFilter(&painted);
+        // The shown scene's first paint, the whole box, comes when the window system asks
+        // for the next frame, which a loaded machine may give late: the walk starts after it.
+        QTRY_VERIFY(!painted.regions.isEmpty());
+        painted.regions.clear();
         QList<QRegion> expected;
         QRect shown = p.view.box(p.form.Image3[0].id());
-        scene->installEventFilter(&painted);
         int passes = 0;
         // Each step pause lets the real event loop run, as the program's pause does.
         struct PassRuntime final : scene::Runtime {
