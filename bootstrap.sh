@@ -227,13 +227,36 @@ if [ "$mode" = run ]; then
 fi
 cmake --build build -j "$jobs"
 
-stage "Whole suite, normal build"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The sanitizer and fuzzing trees are built while the normal suite runs, at a lower priority,
+# from what its cases leave of the processors; their output is shown when their stage comes.
+# setsid gives the builds a process group of their own, to stop them all if the suite fails.
+sanitizer_builds() {
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTENT_SANITIZE=ON
+    cmake --build build-asan -j "$jobs"
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTENT_FUZZ=ON -DTENT_FUZZ_SECONDS="${TENT_FUZZ_SECONDS:-60}"
+    cmake --build build-fuzz -j "$jobs" --target speed_fuzzer
+}
+export -f sanitizer_builds
+export jobs
+setsid nice -n 15 bash -c 'set -euo pipefail; sanitizer_builds' >build/sanitizer-builds.log 2>&1 &
+builds=$!
 
-stage "Sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer)"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTENT_SANITIZE=ON
-cmake --build build-asan -j "$jobs"
+stage "Whole suite, normal build"
+# Most cases wait on what a window or a page shows rather than compute, so several run on
+# each processor (a browser case counts as two); 24 at most, for the browsers' memory.
+test_jobs=$((jobs * 4 > 24 ? 24 : jobs * 4))
+if ! ctest --test-dir build --output-on-failure -j "$test_jobs"; then
+    kill -- -"$builds" 2>/dev/null || true
+    exit 1
+fi
+
+stage "Sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer), and fuzzing's"
+status=0
+wait "$builds" || status=$?
+cat build/sanitizer-builds.log
+[ "$status" -eq 0 ] || exit "$status"
 
 stage "Whole suite under the sanitizers"
 # A leak, a memory error or undefined behaviour makes the process fail; the suppressions
@@ -242,12 +265,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TENT_E2E_DEADLINE=180
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$test_jobs"
 
 stage "Fuzzing the speed box's reader (libFuzzer, ${TENT_FUZZ_SECONDS:-60} s)"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTENT_FUZZ=ON -DTENT_FUZZ_SECONDS="${TENT_FUZZ_SECONDS:-60}"
-cmake --build build-fuzz -j "$jobs" --target speed_fuzzer
 # ctest's summary stays the last line; the fuzzer's figures are in
 # build-fuzz/Testing/Temporary/LastTest.log.
 ctest --test-dir build-fuzz --output-on-failure -L fuzz

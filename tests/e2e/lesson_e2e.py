@@ -472,7 +472,9 @@ def play(app, run, move, speed=" 1", during=None, label=None):
         if time.monotonic() > end:
             app.save(shot, f"{label}-timeout")
             raise Failure(f"run {label} did not end as expected: " + "; ".join(wrong))
-        time.sleep(0.01)
+        # A shot costs more than this wait: a run of a few seconds is seen ten times a
+        # second, often enough for the progress tick's places and the clicks' bursts.
+        time.sleep(0.1)
     app.save(shot, f"{label}-after")
     if move:
         log(f"  progress tick seen at x = {seen}")

@@ -64,14 +64,23 @@ class Shot:
         """Every pixel of a rectangle, row by row."""
         return [self.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
 
+    def row(self, x0, y, w):
+        """The bytes of `w` pixels of row `y` from `x0`, checked to lie in the shot."""
+        self.at(x0, y), self.at(x0 + w - 1, y)
+        i = (y * self.width + x0) * 3
+        return self.rgb[i:i + w * 3]
+
     def same_region(self, other, x0, y0, w, h, tolerance=0):
         """Whether the rectangle is the same in both shots, every channel of every pixel
-        within `tolerance` of the other's."""
-        if not tolerance:
-            return self.region(x0, y0, w, h) == other.region(x0, y0, w, h)
-        return all(abs(a - b) <= tolerance for p, q in zip(self.region(x0, y0, w, h),
-                                                            other.region(x0, y0, w, h))
-                   for a, b in zip(p, q))
+        within `tolerance` of the other's. Rows are compared as bytes, and only a row that
+        differs is looked at channel by channel: waits poll this on the whole scene."""
+        for y in range(y0, y0 + h):
+            mine, theirs = self.row(x0, y, w), other.row(x0, y, w)
+            if mine == theirs:
+                continue
+            if not tolerance or any(abs(a - b) > tolerance for a, b in zip(mine, theirs)):
+                return False
+        return True
 
     def save(self, name):
         """Writes the shot as a PNG into SHOTS and returns its path."""
@@ -425,8 +434,13 @@ class App:
         return path
 
     def wait_for(self, what, judge, deadline=DEADLINE):
-        """Polls screenshots until judge(shot) gives an empty list of mismatches."""
+        """Polls screenshots until judge(shot) gives an empty list of mismatches. A shot
+        costs the server, the program and the probes more than a poll's wait, so the wait
+        grows from 30 ms to a quarter of a second while the window stays wrong: what shows
+        at once is seen at once, and a long wait (a run, a one-second step) takes a few
+        shots a second rather than thirty."""
         end = time.monotonic() + deadline
+        pause = 0.03
         while True:
             self.check_alive()
             shot = self.shot()
@@ -436,7 +450,8 @@ class App:
             if time.monotonic() > end:
                 self.save(shot, "timeout-" + what.replace(" ", "-"))
                 raise Failure(f"{what}: still wrong after {deadline:.0f} s: " + "; ".join(wrong))
-            time.sleep(0.03)
+            time.sleep(pause)
+            pause = min(pause * 1.5, 0.25)
 
     # -- doing
 

@@ -40,7 +40,12 @@ export class PuppeteerEngine {
 
   async reload() { await this.page.reload(); }
 
-  async screenshot() { return Buffer.from(await this.page.screenshot({ type: 'png' })); }
+  // Chromium's quicker PNG (less compression, the same pixels): the cases poll screenshots
+  // while they wait, and BiDi (firefox) refuses the option.
+  async screenshot() {
+    const optimizeForSpeed = this.name === 'chromium';
+    return Buffer.from(await this.page.screenshot({ type: 'png', optimizeForSpeed }));
+  }
 
   async click(x, y, count) { await this.page.mouse.click(x, y, { count, delay: 10 }); }
 
