@@ -3,17 +3,20 @@
 # SPDX-FileCopyrightText: The tent-lesson authors
 # Sets a Debian 12 machine up for tent-lesson, builds it, then starts it, tests it,
 # packages it or makes a release.
-#   ./bootstrap.sh run    install what is missing, build the program alone, start it
+#   ./bootstrap.sh run    install what is missing, build the program (tent-lesson, and
+#                         tent-draw-ahead, the build's tool that draws its title picture),
+#                         start it
 #   ./bootstrap.sh web    install what is missing, build the web edition (build-web/):
 #                         build-web/tent-lesson.html and the folder build-web/tent-lesson/
-#   ./bootstrap.sh test   install what is missing, build the web edition, then run the whole
-#                         test suite three ways:
+#   ./bootstrap.sh test   install what is missing and the Build-Depends of debian/control,
+#                         build the web edition, then run the whole test suite three ways:
 #                         1. the normal build (build/), every test, the web edition's in
-#                            headless chromium included
-#                         2. everything again built by clang with AddressSanitizer and
-#                            UndefinedBehaviorSanitizer (build-asan/)
+#                            three engines included
+#                         2. the program's and the core's tests again, built by clang with
+#                            AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #                         3. the speed box's reader under libFuzzer (build-fuzz/), for
 #                            TENT_FUZZ_SECONDS seconds (60 unless set)
+#                         A test that would be skipped fails instead (TENT_NO_SKIP=1).
 #   ./bootstrap.sh package [DIR]
 #                         install the Build-Depends of debian/control, then build the Debian
 #                         packages tent-lesson and tent-lesson-web with dpkg-buildpackage

@@ -242,6 +242,82 @@ def fake_click(display, button=1):
         x.XCloseDisplay(dpy)
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+class WindowGrabber:
+    """Screenshots of a window straight from the X server, as ImageMagick's `import` takes
+    them but without starting a program for each: the cases poll the window many times a
+    second while they wait, and a program's start costs more than the picture. A window
+    that the server cannot give as one image (one partly off the screen) answers None."""
+
+    def __init__(self, display):
+        x = self.x = _libx11()
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XGetImage.restype = ctypes.POINTER(_XImage)
+        x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                   ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.dpy = x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise Failure(f"cannot open display {display}")
+        # Xlib's own handler ends the process at the first error: a refused image, or a
+        # window already gone, is told by a null answer instead.
+        self.errors = 0
+
+        def count(_dpy, _event):
+            self.errors += 1
+            return 0
+        self.handler = _ERROR_HANDLER(count)
+        x.XSetErrorHandler(self.handler)
+
+    def grab(self, window):
+        x = self.x
+        root, at_x, at_y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = (ctypes.c_uint() for _ in range(4))
+        if not x.XGetGeometry(self.dpy, window, ctypes.byref(root), ctypes.byref(at_x),
+                              ctypes.byref(at_y), ctypes.byref(w), ctypes.byref(h),
+                              ctypes.byref(border), ctypes.byref(depth)):
+            x.XSync(self.dpy, 0)
+            return None
+        image = x.XGetImage(self.dpy, window, 0, 0, w.value, h.value, ~0 & 0xFFFFFFFFFFFFFFFF,
+                            2)  # AllPlanes, ZPixmap
+        if not image:
+            x.XSync(self.dpy, 0)
+            return None
+        try:
+            im = image.contents
+            # 24-bit colour in 32-bit pixels, blue first, as Xvfb gives them.
+            if (im.bits_per_pixel != 32 or im.byte_order != 0 or im.red_mask != 0xFF0000
+                    or im.green_mask != 0xFF00 or im.blue_mask != 0xFF):
+                return None
+            width, height, stride = im.width, im.height, im.bytes_per_line
+            data = ctypes.string_at(im.data, stride * height)
+        finally:
+            x.XDestroyImage(image)
+        if stride != width * 4:
+            data = b"".join(data[y * stride:y * stride + width * 4] for y in range(height))
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return Shot(width, height, bytes(rgb))
+
+    def close(self):
+        self.x.XCloseDisplay(self.dpy)
+
+
 # Characters beyond the keyboard map that the cases type: what a Japanese input method
 # commits into the speed box (full-width digits, signs, point, "Ｅ" and the ideographic
 # space). Each gets a key of its own in the server's map, made once when the server starts,
@@ -361,6 +437,12 @@ class XServer:
         log(f"Xvfb on {self.display}")
 
     def close(self):
+        # The screenshots' connection first: Xlib ends the process when a server goes away
+        # under a connection it still holds.
+        grabber = getattr(self, "grabber", None)
+        if grabber is not None:
+            grabber.close()
+            self.grabber = None
         if self.proc.poll() is None:
             self.proc.terminate()
             try:
@@ -421,6 +503,12 @@ class App:
     # -- seeing
 
     def shot(self):
+        grabber = getattr(self.server, "grabber", None)
+        if grabber is None:
+            grabber = self.server.grabber = WindowGrabber(self.server.display)
+        shot = grabber.grab(self.window)
+        if shot is not None:
+            return shot
         r = self.server.run("import", "-window", str(self.window), "-depth", "8", "ppm:-",
                             check=False)
         if r.returncode != 0:

@@ -291,7 +291,7 @@ export async function launch() {
   if (!fs.existsSync(DRIVER)) {
     throw new Error(`no ${DRIVER} (apt-get install webkit2gtk-driver, or set TENT_WEBKIT_DRIVER)`);
   }
-  const engine = new WebKit();
-  await engine.up(858, 441, 1);
-  return engine;
+  // The screen and the browser come with the first page, at its size: most cases ask for
+  // another than the lesson's own, and a screen of the wrong size is started again.
+  return new WebKit();
 }
