@@ -76,7 +76,11 @@ if [ "$mode" = test ] || [ "$mode" = web ]; then
     if [ "$mode" = test ]; then
         # The page's captions are also checked with DejaVu alone and with Noto CJK alone.
         packages+=(fonts-dejavu-core fonts-noto-cjk)
-        packages+=(chromium firefox-esr webkit2gtk-driver matchbox-window-manager xvfb x11-utils)
+        # chromium-sandbox: where no user namespace can be made (in a chroot, or with them
+        # turned off), chromium as a normal user keeps its sandbox through this setuid
+        # helper rather than refusing to start.
+        packages+=(chromium chromium-sandbox firefox-esr webkit2gtk-driver
+                   matchbox-window-manager xvfb x11-utils)
         if ! command -v npm >/dev/null; then packages+=(npm); fi
     fi
 fi

@@ -41,6 +41,8 @@ export async function launch() {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 `--user-data-dir=${profile}`, '--hide-scrollbars', '--mute-audio'];
+  // Chromium will not sandbox itself as root (CI's user); any other user keeps the sandbox,
+  // made of a user namespace or, where none can be made, chromium-sandbox's setuid helper.
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, args, headless: true,
                                            userDataDir: profile });
