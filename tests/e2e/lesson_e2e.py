@@ -786,14 +786,37 @@ def stepped_and_held(before):
 
 
 def still_for(app, seconds, held):
-    """A bound on what can be seen, not a speed: for `seconds` no pixel of the scene moves."""
+    """A bound on what can be seen, not a speed: for `seconds` no pixel of the scene moves,
+    and, where the write log can be read (a page), the program writes nothing."""
+    log_of = getattr(app, "writes", None)
+    before = log_of() if log_of else None
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         shot = app.shot()
         if not shot.same_region(held, *SCENE):
             app.save(shot, "moved-while-held")
-            raise Failure("the scene moved while the run was held")
+            wrote = f"; the program wrote {log_of()[len(before):]}" if log_of else ""
+            raise Failure("the scene moved while the run was held" + wrote)
         time.sleep(0.05)
+    if log_of and len(log_of()) != len(before):
+        raise Failure(f"the program wrote {log_of()[len(before):]} while the run was held")
+
+
+def settled(app, shot, what):
+    """The held scene once its picture has come to rest. An engine may show the badge a
+    frame or more before the scene's last pass (WebKit on a loaded machine: the write log
+    shows nothing written after the hold); two shots 150 ms apart, more than a pass at
+    "10", must agree, which a run that went on would never give."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        time.sleep(0.15)
+        later = app.shot()
+        if later.same_region(shot, *SCENE) and badge_shown(later):
+            return later
+        if time.monotonic() > end:
+            app.save(later, "not-at-rest")
+            raise Failure(f"{what}: the held scene did not come to rest")
+        shot = later
 
 
 def hold_case(how):
@@ -810,12 +833,13 @@ def hold_case(how):
             press(app, "three")
             app.wait_for("first step", stepped_from(before))
             key(app, "F8")
-            held = app.wait_for("held by F8", held_look(True))
+            held = settled(app, app.wait_for("held by F8", held_look(True)), "held by F8")
             app.save(held, "held")
             still_for(app, 1.0, held)
             for name in ["F9", "Right"]:
                 key(app, name)
-                held = app.wait_for(f"one pass by {name}", stepped_and_held(held))
+                held = settled(app, app.wait_for(f"one pass by {name}", stepped_and_held(held)),
+                               f"one pass by {name}")
                 still_for(app, 0.5, held)
             app.save(held, "stepped")
             key(app, "p")

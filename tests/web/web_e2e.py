@@ -1932,7 +1932,7 @@ def case_hold_and_step(browser, url, case):
             page.click(int(t["x"]), int(t["y"]))
 
         key("F8")
-        held = page.wait_for("held by F8", e2e.held_look(True))
+        held = e2e.settled(page, page.wait_for("held by F8", e2e.held_look(True)), "held by F8")
         page.save(held, "held")
         e2e.still_for(page, 1.0, held)
         if hold_tools(page)[0]["name"] != "再開":
@@ -1941,7 +1941,9 @@ def case_hold_and_step(browser, url, case):
                          ("a click on the step button", lambda: click("tool-step")),
                          ("a tap on the step button", lambda: tap("tool-step"))]:
             act()
-            held = page.wait_for(f"one pass by {how}", e2e.stepped_and_held(held))
+            held = e2e.settled(page, page.wait_for(f"one pass by {how}",
+                                                   e2e.stepped_and_held(held)),
+                               f"one pass by {how}")
             e2e.still_for(page, 0.5, held)
         page.save(held, "stepped")
         key("p")
