@@ -553,13 +553,14 @@ void FormView::followPace(animation::Pace& pace)
     for (const auto k : {Qt::Key_F9, Qt::Key_Right})
         key(QKeySequence(k), [&pace] { pace.step(); });
 
-    pace.changed = [this, &pace] {
+    pace.changed = [this, &pace](animation::Pace::Change change) {
         for (QShortcut* s : paceKeys_)
             s->setEnabled(pace.running());
         // Laid out when it shows, so that a zoom step pays nothing for it meanwhile.
         if (pace.held() && !heldBadge_->isVisible())
             placeHeldBadge();
         heldBadge_->setVisible(pace.held());
+        say(announcer_.paced(change));
     };
 }
 
@@ -639,14 +640,18 @@ void FormView::tellPicturesShown()
     }
 }
 
-void FormView::followWrite(const Write& w)
+void FormView::say(const std::string& said)
 {
     // Qt 6.4 has no announcement event: the scene box, where the focus waits during a run,
     // describes what has just changed. Setting the description raises DescriptionChanged,
-    // which reaches a screen reader as AT-SPI's accessible-description change, and Orca
-    // reads out the new description of the box that has the focus.
-    if (const std::string said = announcer_.heard(w); !said.empty())
+    // which reaches a screen reader as AT-SPI's accessible-description change.
+    if (!said.empty())
         sceneBox_->setAccessibleDescription(qtext(said));
+}
+
+void FormView::followWrite(const Write& w)
+{
+    say(announcer_.heard(w));
     if (w.element == kFormId) {
         setWindowTitle(qtext(form_.Caption()));
         setAccessibleName(qtext(form_.Caption()));

@@ -104,6 +104,8 @@ private:
     void placeHeldBadge();
     void follow(const Write& w);
     void followWrite(const Write& w);
+    // Hands what the announcer says to a screen reader.
+    void say(const std::string& said);
     void tellPicturesShown();
     void repaint(int id, const State& before);
     void repaintPending();

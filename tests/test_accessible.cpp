@@ -23,9 +23,11 @@ QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 QString nameOf(std::string_view part) { return text(accessibleOf(part)->name); }
 
-// What an announcer hears of a form, sentence by sentence, while it lives.
+// What an announcer hears of a form, and of the run's pace where given, sentence by
+// sentence, while it lives.
 struct Heard {
-    explicit Heard(Form& form) : form_(form), announcer_(form)
+    explicit Heard(Form& form, animation::Pace* pace = nullptr)
+        : form_(form), pace_(pace), announcer_(form)
     {
         passOn_ = form_.setListener([this](const Write& w) {
             if (const std::string s = announcer_.heard(w); !s.empty())
@@ -33,12 +35,23 @@ struct Heard {
             if (passOn_)
                 passOn_(w);
         });
+        if (pace_)
+            pace_->changed = [this](animation::Pace::Change change) {
+                if (const std::string s = announcer_.paced(change); !s.empty())
+                    said << QString::fromStdString(s);
+            };
     }
-    ~Heard() { form_.setListener(std::move(passOn_)); }
+    ~Heard()
+    {
+        form_.setListener(std::move(passOn_));
+        if (pace_)
+            pace_->changed = nullptr;
+    }
     QStringList said;
 
 private:
     Form& form_;
+    animation::Pace* pace_;
     Announcer announcer_;
     Listener passOn_;
 };
@@ -50,10 +63,8 @@ QStringList threePerTent()
 {
     return {kStarts, "1つ目のテントに3人が入りました。", "2つ目のテントに3人が入りました。",
             "3つ目のテント（・・・）に3人が入りました。", "4つ目のテントに3人が入りました。",
-            "あまった子どもは1人。", "あまった子どもは2人。", "あまった子どもは3人。",
-            "あまった子どもは4人。", "あまった子どもは5人。", "あまった子どもは6人。",
-            // The last child's marker and the run's end show at once: one text.
-            "あまった子どもは6人。テントは4つ、6人があまりました。"};
+            // The leftover children are told of once, with the end: what the row counts.
+            "テントは4つ、6人があまりました。子どもは18人。3×4+6で18人。"};
 }
 
 QStringList fivePerTent()
@@ -61,7 +72,7 @@ QStringList fivePerTent()
     return {kStarts, "1つ目のテントに5人が入りました。", "2つ目のテントに5人が入りました。",
             "3つ目のテント（・・・）に5人が入りました。",
             "4つ目のテントは3人で、2人分があいています。"
-            "テントは4つ、2人分の場所があまりました。"};
+            "テントは4つ、2人分の場所があまりました。子どもは18人。5×4−2で18人。"};
 }
 
 // The role each edition gives a kind of the table, here Qt's.
@@ -178,6 +189,69 @@ private slots:
         heard.said.clear();
         (five ? l.form.Command4 : l.form.Command3).click();
         QCOMPARE(heard.said, sentences);
+    }
+
+    // Once both rows were seen, a run's end counts the children both ways, as the board's
+    // equation does; a restart forgets nothing of it.
+    void bothRowsCountTheSameChildrenOnceBothRunsWereSeen()
+    {
+        testing::ScriptedLesson l;
+        Heard heard(l.form);
+        l.form.Command1.click();
+        l.form.Command3.click();
+        l.form.Command1.click();
+        heard.said.clear();
+        l.form.Command4.click();
+        QCOMPARE(heard.said.last(), "4つ目のテントは3人で、2人分があいています。"
+                                    "テントは4つ、2人分の場所があまりました。"
+                                    "子どもは18人。3×4+6で18人、5×4−2で18人。");
+        l.form.Command1.click();
+        heard.said.clear();
+        l.form.Command3.click();
+        QCOMPARE(heard.said.last(), "テントは4つ、6人があまりました。"
+                                    "子どもは18人。3×4+6で18人、5×4−2で18人。");
+    }
+
+    // A hold says where the run stands; steps say nothing until one puts a child in its
+    // place, and then say so before what that shows; a resume says so.
+    void holdStepAndResumeSayWhatTheyDid()
+    {
+        testing::ScriptedLesson l;
+        animation::Pace& pace = l.handlers.pace();
+        Heard heard(l.form, &pace);
+        l.form.Command1.click();
+        int pauses = 0;
+        l.runtime.onEvents = [&] {
+            if (++pauses == 60) // inside the sixth child's walk
+                pace.hold();
+        };
+        heard.said.clear();
+        l.form.Command3.click();
+        QVERIFY(pace.held());
+        l.runtime.onEvents = nullptr;
+        QCOMPARE(heard.said, (QStringList{kStarts, "1つ目のテントに3人が入りました。",
+                                          "一時停止中。テントに5人が入っています。"}));
+        heard.said.clear();
+        int steps = 0;
+        while (heard.said.isEmpty() && steps < 20) {
+            pace.step();
+            ++steps;
+        }
+        QVERIFY2(steps > 1, "the first step already put the child in its tent");
+        QCOMPARE(heard.said, QStringList{"1歩進めました。2つ目のテントに3人が入りました。"});
+        // A step that puts a child in a berth of a tent not yet full says only that.
+        heard.said.clear();
+        while (heard.said.isEmpty() && steps < 40) {
+            pace.step();
+            ++steps;
+        }
+        QCOMPARE(heard.said, QStringList{"1歩進めました。"});
+        heard.said.clear();
+        pace.hold(); // held already: nothing more to say
+        QVERIFY(heard.said.isEmpty());
+        pace.resume();
+        QCOMPARE(heard.said.first(), "再開。");
+        QCOMPARE(heard.said.last(), threePerTent().last());
     }
 
     void aRunEndedByTheQuitButtonSaysNothingMore()

@@ -167,9 +167,12 @@ private slots:
     {
         Lesson l;
         QStringList told;
-        l.pace().changed = [&] {
-            told << QString("%1 %2").arg(l.pace().running() ? "running" : "idle",
-                                         l.pace().held() ? "held" : "playing");
+        l.pace().changed = [&](animation::Pace::Change change) {
+            static const char* const kChanges[] = {"began", "finished", "held", "resumed",
+                                                   "stepped"};
+            told << QString("%1: %2 %3")
+                        .arg(kChanges[int(change)], l.pace().running() ? "running" : "idle",
+                             l.pace().held() ? "held" : "playing");
         };
         l.pace().hold();
         l.pace().step();
@@ -186,8 +189,8 @@ private slots:
         l.runtime.onEvents = nullptr;
         l.pace().toggleHold();
         QVERIFY(!l.pace().running());
-        QCOMPARE(told, (QStringList{"running playing", "running held", "running playing",
-                                    "idle playing"}));
+        QCOMPARE(told, (QStringList{"began: running playing", "stepped: running held",
+                                    "resumed: running playing", "finished: idle playing"}));
         QCOMPARE(rec.writes.size(), playAlone(5).writes.size());
 
         told.clear();

@@ -244,9 +244,12 @@ Bridge::Bridge(Form& form, animation::Pace& pace, bool logWrites)
     });
     // The held badge and the page's hold controls are the page's own, not elements: nothing
     // of them is written to the form or its log.
-    pace_.changed = [this] {
-        if (!ended_)
-            val::global("TentView").call<void>("paced", pace_.running(), pace_.held());
+    pace_.changed = [this](animation::Pace::Change change) {
+        if (ended_)
+            return;
+        val::global("TentView").call<void>("paced", pace_.running(), pace_.held());
+        if (const std::string said = announcer_.paced(change); !said.empty())
+            val::global("TentView").call<void>("announce", said);
     };
 }
 

@@ -19,14 +19,14 @@ void Pace::begin()
 {
     running_ = true;
     held_ = false;
-    tell();
+    tell(Change::Began);
 }
 
 void Pace::finish()
 {
     running_ = false;
     held_ = false;
-    tell();
+    tell(Change::Finished);
 }
 
 void Pace::hold()
@@ -38,7 +38,7 @@ void Pace::hold()
     // steps or resumes, however long the pause was meant to be.
     if (waiting_)
         runtime_.cancelResume();
-    tell();
+    tell(Change::Held);
 }
 
 void Pace::resume()
@@ -46,7 +46,7 @@ void Pace::resume()
     if (!running_ || !held_)
         return;
     held_ = false;
-    tell();
+    tell(Change::Resumed);
     wake(Wake::Resume);
 }
 
@@ -62,10 +62,8 @@ void Pace::step()
 {
     if (!running_)
         return;
-    if (!held_) {
-        held_ = true;
-        tell();
-    }
+    held_ = true;
+    tell(Change::Stepped);
     wake(Wake::Step);
 }
 
@@ -78,10 +76,10 @@ void Pace::wake(Wake why)
     waiting_.resume();
 }
 
-void Pace::tell() const
+void Pace::tell(Change what) const
 {
     if (changed)
-        changed();
+        changed(what);
 }
 
 void Pace::Wait::await_suspend(coro::coroutine_handle<> pause)

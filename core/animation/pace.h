@@ -49,9 +49,12 @@ public:
     void toggleHold();
     void step();
 
-    // Told after running() or held() changes: the view shows the held badge and its
-    // controls from it.
-    std::function<void()> changed;
+    // What the teacher or the run did: a run began or finished, was held, resumed, or
+    // stepped on by one pass (told before the pass plays, held or not before).
+    enum class Change : std::uint8_t { Began, Finished, Held, Resumed, Stepped };
+    // Told after each change: the view shows the held badge and its controls from
+    // running() and held(), and the announcer says what the change was.
+    std::function<void(Change)> changed;
 
     // What ended a suspended step pause.
     enum class Wake : std::uint8_t { Time, Step, Resume };
@@ -71,7 +74,7 @@ public:
 
 private:
     void wake(Wake why);
-    void tell() const;
+    void tell(Change what) const;
     scene::Runtime& runtime_;
     const scene::ComboBox& speedBox_;
     bool running_ = false;

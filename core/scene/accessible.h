@@ -67,18 +67,30 @@ std::array<int, 4> boxOf(const ScenePicture& p);
 // Whether the picture shows in the form as it stands (the scene box itself aside).
 bool isShown(const Form& form, const ScenePicture& p);
 
-// What the lesson says of what a sighted pupil sees change, in short sentences. "{1}",
-// "{2}" and "{3}" stand for the numbers the announcer puts in.
+// What the lesson says of what a sighted pupil sees change, in short sentences for
+// listening. "{1}", "{2}" … stand for the numbers the announcer puts in, each wherever it
+// stands.
 struct Sentences {
     std::string_view shown;        // the first start: the scene comes
     std::string_view restarted;    // 入り直し: the children are back
     std::string_view runStarts;    // a run's first child sets off
     std::string_view tentFilled;   // tent {1} holds {2} children, all it has room for
     std::string_view hiddenFilled; // the same of the tent that "・・・" stands for
-    std::string_view leftOver;     // {1} children have found no place so far
     std::string_view placesLeft;   // tent {1} holds {2} children, room for {3} more
     std::string_view endLeftOver;  // the run's end: {1} tents, {2} children with no place
     std::string_view endRoomLeft;  // the run's end: {1} tents, {2} places empty
+    // The children counted by the run's rows: {1} children; {2} to a tent times {3}
+    // tents, and {4} more, or {4} fewer, make {1}. Both rows once both runs were seen.
+    std::string_view counted;      // 子どもは{1}人。 before the rows
+    std::string_view rowPlus;      // {2}×{3}+{4}で{1}人
+    std::string_view rowMinus;     // {2}×{3}−{4}で{1}人
+    std::string_view rowsJoin;     // between two rows
+    std::string_view rowsEnd;      // after the last row
+    std::string_view held;         // the teacher held the run
+    std::string_view heldPlaced;   // … where {1} children are in the tents
+    std::string_view heldLeftOver; // … and {2} have found no place
+    std::string_view stepped;      // one pass on, which took a child to its place or ended
+    std::string_view resumed;      // the run goes on
     std::string_view ended;        // 終了: what the page says once the lesson has ended
 };
 extern const Sentences kSentences;

@@ -24,15 +24,16 @@ constexpr RowOfTents kThree{3, {{{0, 2}, {3, 5}, {1, 0}, {6, 8}}}};
 constexpr RowOfTents kFive{5, {{{9, 13}, {14, 18}, {1, 0}, {19, 23}}}};
 constexpr int kHiddenTent = 2;
 
-// The sentence with {1}, {2}, {3} replaced by the numbers, in order.
+// The sentence with every {1}, {2}, {3} … replaced by the numbers, in order.
 std::string say(std::string_view sentence, std::initializer_list<int> numbers = {})
 {
     std::string s(sentence);
     int n = 1;
     for (int v : numbers) {
         const std::string mark = "{" + std::to_string(n++) + "}";
-        if (const auto at = s.find(mark); at != std::string::npos)
-            s.replace(at, mark.size(), std::to_string(v));
+        const std::string number = std::to_string(v);
+        for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
+            s.replace(at, mark.size(), number);
     }
     return s;
 }
@@ -49,6 +50,8 @@ std::string Announcer::heard(const Write& w)
     // A step of a walk is followed by a pause, a button's press comes in a pass of its own:
     // what was said before has had its time.
     bool afresh = false;
+    // A child reached its place: a berth, the tent that "・・・" stands for, a leftover spot.
+    bool landed = false;
 
     if (e.name == "Command1") {
         if (w.property == Property::Caption) {
@@ -73,28 +76,70 @@ std::string Announcer::heard(const Write& w)
         afresh = w.property == Property::Left || w.property == Property::Top;
         // The next child sets off (its first step writes Left): the one before went where
         // nothing was written, to the tent that "・・・" stands for.
-        if (w.property == Property::Left && vanished_)
+        if (w.property == Property::Left && vanished_) {
             landedAtHiddenTent(said);
+            landed = true;
+        }
         if (w.property == Property::Visible && !now.visible) {
-            if (vanished_)
+            if (vanished_) {
                 landedAtHiddenTent(said);
+                landed = true;
+            }
             vanished_ = true;
         }
     } else if (e.name == "Shape1" && w.property == Property::FillStyle && now.fillStyle == 0 &&
                vanished_) {
         vanished_ = false;
+        landed = true;
         landedInBerth(e.index, said);
     } else if (e.name == "Shape2" && w.property == Property::Visible && now.visible && vanished_) {
+        // Counted for the end, which says how many found no place.
         vanished_ = false;
-        said = say(kSentences.leftOver, {++leftOver_});
+        ++leftOver_;
+        landed = true;
     }
 
     if (afresh)
         utterance_.clear();
+    if (stepping_ && (landed || !said.empty())) {
+        stepping_ = false;
+        said.insert(0, kSentences.stepped);
+    }
     if (said.empty())
         return {};
     utterance_ += said;
     return utterance_;
+}
+
+std::string Announcer::paced(animation::Pace::Change change)
+{
+    using Change = animation::Pace::Change;
+    switch (change) {
+    case Change::Stepped:
+        stepping_ = true;
+        return {};
+    case Change::Held: {
+        stepping_ = false;
+        int placed = 0;
+        for (int in : inTent_)
+            placed += in;
+        std::string said(kSentences.held);
+        if (leftOver_ > 0)
+            said += say(kSentences.heldLeftOver, {placed, leftOver_});
+        else if (placed > 0)
+            said += say(kSentences.heldPlaced, {placed});
+        utterance_ = said;
+        return said;
+    }
+    case Change::Resumed:
+        stepping_ = false;
+        utterance_ = kSentences.resumed;
+        return utterance_;
+    case Change::Began:
+    case Change::Finished:
+        break;
+    }
+    return {};
 }
 
 void Announcer::landedInBerth(int berth, std::string& said)
@@ -147,7 +192,29 @@ std::string Announcer::runEnds()
         said += say(kSentences.endLeftOver, {tents, leftOver_});
     else
         said += say(kSentences.endRoomLeft, {tents, room});
-    return said;
+    const int rest = leftOver_ > 0 ? leftOver_ : -room;
+    seen_[row_ == Row::Three ? 0 : 1] = Counted{row.room, tents, rest};
+    return said + counted(row.room * tents + rest);
+}
+
+std::string Announcer::counted(int children) const
+{
+    // The run's own row alone, or both rows in the board's order once both were seen.
+    const bool both = seen_[0] && seen_[1];
+    std::string said = say(kSentences.counted, {children});
+    bool first = true;
+    for (std::size_t r = 0; r < seen_.size(); ++r) {
+        const bool own = (r == 0) == (row_ == Row::Three);
+        if (!seen_[r] || (!both && !own))
+            continue;
+        const Counted& c = *seen_[r];
+        if (!first)
+            said += kSentences.rowsJoin;
+        first = false;
+        said += say(c.rest >= 0 ? kSentences.rowPlus : kSentences.rowMinus,
+                    {c.room * c.tents + c.rest, c.room, c.tents, c.rest >= 0 ? c.rest : -c.rest});
+    }
+    return said + std::string(kSentences.rowsEnd);
 }
 
 } // namespace scene

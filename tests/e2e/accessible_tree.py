@@ -34,7 +34,7 @@ START = "テントと子どもたちを出す。入り直しでは子どもた�
 SCENE = ("上の段に３人用の小さいテント、下の段に５人用の大きいテント、右に１８人の子どもたち。"
          "「・・・」は、かいていないテントの代わり")
 SHOWN = "テントと18人の子どもが出ました。"
-THREE_ENDS = "あまった子どもは6人。テントは4つ、6人があまりました。"
+THREE_ENDS = "テントは4つ、6人があまりました。子どもは18人。3×4+6で18人。"
 MOVE = "子どもが入るたびに、{}の数直線の赤い目盛りを進める"
 
 # element, role, name (one, or one per screen), description (the same; None: whatever the
@@ -68,8 +68,11 @@ ROWS = [
     # Its hold and step buttons, there while a run plays; the desktop holds and steps by keys.
     ("tool-hold", "button", "一時停止", "", ("-", "-", "", "-"), ("web",)),
     ("tool-step", "button", "１歩進める", "", ("-", "-", "", "-"), ("web",)),
+    # The page says the lesson's sentences in its live region alone, and its scene box keeps
+    # what it holds; the desktop's scene box describes each change as it comes.
+    ("gamen", "group", "テントの場面", SCENE, ("-", "", "", ""), ("web",)),
     ("gamen", "group", "テントの場面", (SCENE, SHOWN, None, THREE_ENDS),
-     ("-", "", "", ""), BOTH),
+     ("-", "", "", ""), ("desktop",)),
     ("Image1", "picture", "テントと子どもたちの絵", "授業の表紙", ("", "-", "-", "-"), BOTH),
     ("tents.three", "picture", "３人ずつのテント",
      "小さいテントが４つ。３つ目は「・・・」。右はあまった子どもの場所", ("-", "", "", ""), BOTH),

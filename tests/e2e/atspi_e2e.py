@@ -146,11 +146,12 @@ def case_tree(server, program):
         while accessible_tree.THREE_ENDS not in heard and time.monotonic() < end:
             GLib.MainContext.default().iteration(False)
             time.sleep(0.05)
-        # One change for each of the 13 texts (the scene's coming, then the run's 12); the
-        # bus carries no text with a change, so each is read when it is taken in.
+        # One change for each of the 7 texts (the scene's coming, then the run's start, its
+        # four tents and its end); the bus carries no text with a change, so each is read
+        # when it is taken in.
         log(f"  heard on the bus: {len(heard)} changes of the scene box's description, the "
             f"last {heard[-1:]}")
-        if (len(heard) != 13 or heard[-1] != accessible_tree.THREE_ENDS or
+        if (len(heard) != 7 or heard[-1] != accessible_tree.THREE_ENDS or
                 heard[0] != accessible_tree.SHOWN):
             raise Failure(f"the scene box's changes heard on the bus: {heard}")
         # A picture that goes is told as it goes: the children, once all are in the tents.

@@ -1448,12 +1448,11 @@ def web_tree(page):
     return found
 
 
-# What the live region holds after each task of the page: the last marker and the run's end
-# come in one.
+# What the live region holds after each task of the page: the run's start, each tent that
+# fills, and the end, which tells of the leftover children.
 SAID_THREE = ["子どもたちが一人ずつテントに入ります。"] + [
     f"{k}つ目のテントに3人が入りました。" if k != 3 else "3つ目のテント（・・・）に3人が入りました。"
-    for k in range(1, 5)] + [f"あまった子どもは{k}人。" for k in range(1, 6)] + [
-    accessible_tree.THREE_ENDS]
+    for k in range(1, 5)] + [accessible_tree.THREE_ENDS]
 ENDED = "授業は終わりました。もう一度始めるには、ページを再読み込みしてください。"
 
 
@@ -1468,16 +1467,21 @@ def combo_state(page):
     })()""")
 
 
+def record_said(page):
+    """Keeps every text the live region is given, in the page's `said`."""
+    page.server.do("eval", js="""(() => { window.said = [];
+      const region = document.getElementById('announcer');
+      new MutationObserver(() => said.push(region.textContent))
+        .observe(region, { childList: true, characterData: true, subtree: true }); })()""")
+
+
 def case_accessibility(browser, url, case):
     """What a screen reader is given, read from the browser's accessibility tree on the four
     screens of the table; what the live region says as the run plays and after 終了; the
     speed box as a combo box whose open list follows Up and Down."""
     page = launch(browser, url, case)
     try:
-        page.server.do("eval", js="""(() => { window.said = [];
-          const region = document.getElementById('announcer');
-          new MutationObserver(() => said.push(region.textContent))
-            .observe(region, { childList: true, characterData: true, subtree: true }); })()""")
+        record_said(page)
         accessible_tree.walk_screens(page, "web", lambda: web_tree(page), log, DEADLINE)
         said = page.server.do("eval", js="said")
         if said != [accessible_tree.SHOWN] + SAID_THREE:
@@ -1902,6 +1906,7 @@ def case_hold_and_step(browser, url, case):
         fresh_scene(page)
         if any(t["shown"] for t in hold_tools(page)):
             raise Failure("the hold controls show outside a run")
+        record_said(page)
         set_speed(page, "10")
         before = page.shot()
         press(page, "three")
@@ -1973,6 +1978,12 @@ def case_hold_and_step(browser, url, case):
         page.wait_for("the run goes on after the tap", e2e.stepped_from(going))
         tap("tool-hold")
         page.save(page.wait_for("held before the end", e2e.held_look(True)), "held-at-end")
+        # Four holds, each said with where the run stands, and three resumes, each once.
+        said = page.server.do("eval", js="said")
+        holds = [t for t in said if t.startswith("一時停止中。")]
+        if len(holds) != 4 or said.count("再開。") != 3:
+            raise Failure(f"the live region said {said}")
+        log("  the live region said: " + " / ".join(said))
         page.quit(lambda: press_quit(page))
     finally:
         page.close()

@@ -278,7 +278,6 @@ var TentView = (() => {
       n.style.background = info.back;
       n.setAttribute('role', 'group');
       tell(n, info.accessible);
-      sceneBox.told_ = descriptions.lastElementChild;
       break;
     }
     n.classList.add('windowed');
@@ -807,11 +806,11 @@ var TentView = (() => {
       return { width: r.width, height: r.height };
     },
 
-    // What the lesson says of a change: to the page's live region, polite, and, as on the
-    // desktop, as the scene box's description, for a pupil who comes to it later.
+    // What the lesson says of a change: to the page's live region, polite, and nowhere
+    // else, so that a screen reader says it once. The scene box keeps its description of
+    // what the scene holds, for a pupil who comes to it later.
     announce(text) {
       document.getElementById('announcer').textContent = text;
-      if (sceneBox && sceneBox.told_) sceneBox.told_.textContent = text;
     },
 
     // A run began or ended, or was held or resumed: the badge over the scene and the page's
