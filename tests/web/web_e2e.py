@@ -1468,11 +1468,17 @@ def combo_state(page):
 
 
 def record_said(page):
-    """Keeps every text the live region is given, in the page's `said`."""
+    """Keeps every text the live region is given, in the page's `said`: each text put in,
+    from the observer's records, so that two texts given in one task are both kept (the
+    region's text when the observer is called would keep only the last)."""
     page.server.do("eval", js="""(() => { window.said = [];
       const region = document.getElementById('announcer');
-      new MutationObserver(() => said.push(region.textContent))
-        .observe(region, { childList: true, characterData: true, subtree: true }); })()""")
+      new MutationObserver((records) => {
+        for (const r of records) {
+          if (r.type === 'characterData') said.push(r.target.data);
+          for (const n of r.addedNodes) said.push(n.textContent);
+        }
+      }).observe(region, { childList: true, characterData: true, subtree: true }); })()""")
 
 
 def case_accessibility(browser, url, case):
