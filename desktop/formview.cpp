@@ -534,7 +534,10 @@ void FormView::applyLayout()
 
 void FormView::followPace(animation::Pace& pace)
 {
-    heldBadge_ = new QLabel(qtext(animation::kHeldBadge), sceneBox_);
+    // A child of the window over the scene box's corner, not of the scene box: a screen
+    // reader that reads the scene box hears what the scene holds, and the hold is said by
+    // the announcer.
+    heldBadge_ = new QLabel(qtext(animation::kHeldBadge), this);
     heldBadge_->setAlignment(Qt::AlignCenter);
     heldBadge_->setAccessibleName(heldBadge_->text());
     heldBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -581,8 +584,11 @@ void FormView::placeHeldBadge()
             .arg(pad));
     heldBadge_->adjustSize();
     const int margin = int(std::lround(6 * zoom_));
-    const int sceneWidth = px(float(kElements[std::size_t(form_.gamen.id())].geometry[2]));
-    heldBadge_->move(sceneWidth - heldBadge_->width() - margin, margin);
+    const auto& g = kElements[std::size_t(form_.gamen.id())].geometry;
+    // The scene box's top right corner, as its widget is placed.
+    const QPoint corner = origin_ + QPoint(px(float(g[0])) + px(float(g[2])), px(float(g[1])));
+    heldBadge_->move(corner + QPoint(-heldBadge_->width() - margin, margin));
+    heldBadge_->raise();
 }
 
 QWidget* FormView::containerWidget(Container c) const
