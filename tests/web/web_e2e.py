@@ -328,6 +328,73 @@ def case_keyboard(browser, url, case):
         page.close()
 
 
+def tab_to(page, name, backwards=False):
+    """Tab (or Shift+Tab) until the focus is on `name`, as a teacher would; the focus order
+    reaches it within one round."""
+    for _ in range(20):
+        if focused(page) == name:
+            return
+        if backwards:
+            page.server.do("shortcut", keys=["Shift", "Tab"])
+        else:
+            page.server.do("press", key="Tab")
+    raise Failure(f"Tab does not reach {name}: the focus is on {focused(page)}")
+
+
+def case_focus_after_run(browser, url, case):
+    """The focus is never lost to the page when the control that has it goes: the run's
+    button, disabled as the run starts, leaves it on the scene box; the hold or step button,
+    hidden as the run ends with the focus on it, leaves it on 入り直し, from which Tab goes
+    on to 終了 as it always does. All by the keyboard."""
+    page = launch(browser, url, case)
+    try:
+        page.server.do("press", key=" ")
+        page.wait_for("scene after Space on スタート",
+                      judge({**scene(), **controls("enabled", "enabled", e2e.IDLE_CHECKS)}))
+        for run, tool, resume in (("Command3", "tool-hold", " "), ("Command4", "tool-step", "F8")):
+            # Slow enough that the run is still playing when it is held; sped up while held,
+            # so that it ends soon after it goes on.
+            tab_to(page, "Combo1")
+            page.server.do("shortcut", keys=["Control", "a"])
+            page.server.do("type", text="100")
+            page.wait_taken("typing 100")
+            tab_to(page, run, backwards=True)
+            page.server.do("press", key="Enter")
+            wait_js(page, f"the run of {run} playing",
+                    "!document.getElementById('tool-hold').hidden")
+            if focused(page) != "gamen":
+                raise Failure(f"with {run} disabled the focus is on {focused(page)}, not gamen")
+            page.server.do("press", key="F8")
+            wait_js(page, "the run held", "!document.getElementById('held').hidden")
+            tab_to(page, "Combo1")
+            page.server.do("shortcut", keys=["Control", "a"])
+            page.server.do("type", text=" 1")
+            page.wait_taken("typing ' 1'")
+            tab_to(page, f"tool:{tool}")
+            page.server.do("press", key=resume)
+            wait_js(page, f"the run of {run} over", f"!{el_js('Command1')}.disabled && "
+                    "document.getElementById('tool-hold').hidden")
+            got = page.server.do("eval", js=f"document.activeElement === {el_js('Command1')}")
+            if not got:
+                raise Failure(f"the run ended with the focus on {tool}, hidden; the focus is "
+                              f"then on {focused(page)}, not Command1")
+            # Moved there by the page after a key, it shows its ring.
+            if not page.server.do("eval", js="document.activeElement.matches(':focus-visible')"):
+                raise Failure("入り直し has the focus after the run but shows no focus ring")
+            page.save(page.shot(), f"after-{run}-from-{tool}")
+            page.server.do("press", key="Tab")
+            if focused(page) != "Command2":
+                raise Failure(f"Tab from 入り直し after the run goes to {focused(page)}, "
+                              "not Command2")
+            page.server.do("shortcut", keys=["Shift", "Tab"])
+            page.server.do("press", key=" ")
+            page.wait_for("the scene anew after Space on 入り直し",
+                          judge({**scene(), **controls("enabled", "enabled", e2e.IDLE_CHECKS)}))
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
 TYPED = ["0.5", " 1", "1 0", "2.5", "12abc", "１０", "1e400", "-5", ""]
 
 
@@ -2086,7 +2153,8 @@ SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts",
            "hostile-speed-texts")}
-CASES = {**SHARED, "keyboard": case_keyboard, "typed-speeds": case_typed_speeds,
+CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_after_run,
+         "typed-speeds": case_typed_speeds,
          "speed-box-input": case_speed_box_input,
          "full-screen": case_full_screen, "focus-ring": case_focus_ring,
          "fit-sizes": case_fit_sizes,

@@ -447,18 +447,18 @@ var TentView = (() => {
     }
     switch (property) {
     case 'Visible':
+      if (!s.visible) keepFocusFrom(n);
       n.hidden = !s.visible;
       if (n.area_) n.area_.hidden = !s.visible;
       if (n === sceneBox && s.visible) unaddressed.forEach(address);
       break;
     case 'Enabled': {
-      // A run disables the control that started it. Left to the browser, the focus would
-      // drop out of the lesson; it waits on the scene box instead, which takes no keys.
-      // When the first control of the focus order comes back at the run's end, it takes the
-      // focus, so that Space or Enter starts again, as on the desktop.
+      // A run disables the control that started it: the focus waits on the scene box
+      // (the start button is disabled first). When the first control of the focus order
+      // comes back at the run's end, it takes the focus, so that Space or Enter starts
+      // again, as on the desktop.
       const control = n.control_ || n;
-      if (!s.enabled && document.activeElement === control && !sceneBox.hidden)
-        sceneBox.focus();
+      if (!s.enabled) keepFocusFrom(n);
       control.disabled = !s.enabled;
       n.classList.toggle('disabled', !s.enabled);
       if (s.enabled && info.tab === 1 && focusIsParked()) control.focus();
@@ -590,9 +590,31 @@ var TentView = (() => {
     }
   }
 
+  // Whether the focus waits for the start button: on nothing, on the scene box, or on a
+  // control that can no longer take it (disabled, or hidden by an engine that leaves the
+  // focus there).
   function focusIsParked() {
     const a = document.activeElement;
-    return !a || a === document.body || a === sceneBox || a.disabled;
+    return !a || a === document.body || a === sceneBox || a.disabled || !!a.closest('[hidden]');
+  }
+
+  const takesFocus = (n) => !(n.control_ || n).disabled && !n.hidden && !n.closest('[hidden]');
+
+  // `going` is about to be hidden or disabled. Where it holds the focus, the focus goes to
+  // the first control of the described focus order (the start button) where that is live,
+  // else to the scene box, where it waits during a run and which takes no keys; left to
+  // the browser, it would drop out of the page in some engines (the next Tab then starting
+  // from the document) and move on in others. At the run's end the start button takes it
+  // from the scene box as soon as it is enabled.
+  function keepFocusFrom(going) {
+    const a = document.activeElement;
+    if (!a || !going.contains(a)) return;
+    const first = nodes.find((m) => m && m.info.windowed && m.info.tab === 1);
+    const start = first && first.node;
+    if (start && !start.contains(going) && !going.contains(start) && takesFocus(start))
+      (start.control_ || start).focus();
+    else if (sceneBox && !going.contains(sceneBox) && takesFocus(sceneBox))
+      sceneBox.focus();
   }
 
   // Tab goes through the lesson's controls in the described order, then on to the page's own
@@ -820,6 +842,10 @@ var TentView = (() => {
       document.getElementById('held').hidden = !held;
       const hold = document.getElementById('tool-hold');
       const step = document.getElementById('tool-step');
+      if (!running) {
+        keepFocusFrom(hold);
+        keepFocusFrom(step);
+      }
       hold.hidden = step.hidden = !running;
       hold.textContent = held ? hold.dataset.resume : hold.dataset.hold;
       hold.classList.toggle('held', held);
