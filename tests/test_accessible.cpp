@@ -26,12 +26,15 @@ QString nameOf(std::string_view part) { return text(accessibleOf(part)->name); }
 // What an announcer hears of a form, and of the run's pace where given, sentence by
 // sentence, while it lives.
 struct Heard {
-    explicit Heard(Form& form, animation::Pace* pace = nullptr)
+    explicit Heard(Form& form, animation::Pace* pace = nullptr, scene::Runtime* clock = nullptr)
         : form_(form), pace_(pace), announcer_(form)
     {
-        passOn_ = form_.setListener([this](const Write& w) {
-            if (const std::string s = announcer_.heard(w); !s.empty())
+        passOn_ = form_.setListener([this, clock](const Write& w) {
+            if (const std::string s = announcer_.heard(w); !s.empty()) {
                 said << QString::fromStdString(s);
+                if (clock)
+                    at << clock->tickCount();
+            }
             if (passOn_)
                 passOn_(w);
         });
@@ -48,6 +51,8 @@ struct Heard {
             pace_->changed = nullptr;
     }
     QStringList said;
+    // When each was said, by the clock given.
+    QList<std::uint32_t> at;
 
 private:
     Form& form_;
@@ -210,6 +215,33 @@ private slots:
         l.form.Command3.click();
         QCOMPARE(heard.said.last(), "テントは4つ、6人があまりました。"
                                     "子どもは18人。3×4+6で18人、5×4−2で18人。");
+    }
+
+    // At "10" a run's sentences come at least a step pause apart: none is given in the
+    // pass of the one before, where a screen reader would say only the last. (The closest
+    // are the five-per-tent run's second tent and the one "・・・" stands for, 550 ms.)
+    void atSpeedTenNoSentenceComesUponTheLast_data()
+    {
+        QTest::addColumn<bool>("five");
+        QTest::addColumn<int>("texts"); // the start, the tents that fill, the end
+        QTest::newRow("３人ずつ") << false << 6;
+        QTest::newRow("５人ずつ") << true << 5;
+    }
+    void atSpeedTenNoSentenceComesUponTheLast()
+    {
+        QFETCH(bool, five);
+        QFETCH(int, texts);
+        testing::ScriptedLesson l;
+        l.form.Command1.click();
+        l.form.Combo1.userSetText("10");
+        Heard heard(l.form, nullptr, &l.runtime);
+        (five ? l.form.Command4 : l.form.Command3).click();
+        QCOMPARE(heard.said.size(), texts);
+        for (qsizetype k = 1; k < heard.at.size(); ++k)
+            QVERIFY2(heard.at[k] - heard.at[k - 1] >= 100,
+                     qPrintable(QStringLiteral("%1 ms after %2: %3")
+                                    .arg(heard.at[k] - heard.at[k - 1])
+                                    .arg(heard.said[k - 1], heard.said[k])));
     }
 
     // A hold says where the run stands; steps say nothing until one puts a child in its
