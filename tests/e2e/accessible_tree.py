@@ -28,6 +28,7 @@ ROLES = {
     "list": ("listbox", None),
     "group": ("group", "panel"),
     "picture": ("image", "image"),
+    "heading": ("heading", None),
 }
 
 START = "テントと子どもたちを出す。入り直しでは子どもたちを元の場所に戻す"
@@ -42,6 +43,8 @@ MOVE = "子どもが入るたびに、{}の数直線の赤い目盛りを進め�
 BOTH = ("web", "desktop")
 ROWS = [
     ("Form1", "window", TITLE, "", ("", "", "", ""), BOTH),
+    # The page's title label is its heading; the desktop's window has its title.
+    ("Label1", "heading", "１次方程式の利用", "", ("", "", "", ""), ("web",)),
     ("Command1", "button", ("スタート", "入り直し", "入り直し", "入り直し"), START,
      ("", "", "disabled", ""), BOTH),
     ("Command2", "button", "終了", "授業を終える", ("", "", "", ""), BOTH),

@@ -932,8 +932,11 @@ def ring_runs(shot, box):
 
 
 def control_box(page, selector):
+    """A box in whole pixels, each edge where the engine snaps it: a box of a fractional
+    width (a link in a line of text) would end a pixel short, inside itself, were its left
+    edge and its width rounded each on its own."""
     x, y, w, h = rect_of(page, selector)
-    return round(x), round(y), round(w), round(h)
+    return round(x), round(y), round(x + w) - round(x), round(y + h) - round(y)
 
 
 def case_focus_ring(browser, url, case):
@@ -1221,7 +1224,7 @@ def case_fonts(browser, url, case):
           ...[...document.querySelectorAll('.check[data-element]')].map((n) =>
             `.check[data-element="${n.dataset.element}"] span`),
           ...[...document.querySelectorAll('g[data-element]')].map((n) =>
-            `g[data-element="${n.dataset.element}"] text`)]""")
+            `g[data-element="${n.dataset.element}"] text`), '#credit', '#credit a']""")
         if not chromium(browser):
             log("  (the faces that draw each caption are known to chromium's DevTools alone)")
             e2e.quit(page)
@@ -1239,7 +1242,7 @@ def case_fonts(browser, url, case):
         other = {k: v for k, v in faces.items() if v != [want_face]}
         if other:
             raise Failure(f"captions not drawn in {want_face} alone: {other}")
-        log(f"  every caption, 入り直し among them, in {want_face} alone")
+        log(f"  every caption, 入り直し among them, and the credit in {want_face} alone")
         e2e.quit(page)
     finally:
         page.close()
@@ -1521,6 +1524,34 @@ SAID_THREE = ["子どもたちが一人ずつテントに入ります。"] + [
     f"{k}つ目のテントに3人が入りました。" if k != 3 else "3つ目のテント（・・・）に3人が入りました。"
     for k in range(1, 5)] + [accessible_tree.THREE_ENDS]
 ENDED = "授業は終わりました。もう一度始めるには、ページを再読み込みしてください。"
+# The font's credit below the lesson, in Japanese as the page is, as a screen reader reads
+# it at load.
+CREDIT = ("文字は Tent Lesson Gothic（IPAPGothic の一部、IPA Font License v1.0、"
+          "クレジット：CITPC）。ライセンスはヘルプにあります。")
+
+
+def page_landmarks(page):
+    """What a screen reader meets outside the lesson's controls at load: the headings (role,
+    level, name), the credit line's text and its link, and the nodes with a status bar's
+    role."""
+    nodes = page.server.do("axtree")
+    kids = {}
+    for n in nodes:
+        kids.setdefault(n["parent"], []).append(n)
+
+    def text(n):
+        own = n["name"] if n["role"] in ("StaticText", "link") else ""
+        return own or "".join(text(k) for k in kids.get(n["id"], []))
+
+    footer = next((n for n in nodes if n["role"] == "contentinfo"), None)
+    return {
+        "headings": [(n["states"].get("level"), n["name"]) for n in nodes
+                     if n["role"] == "heading"],
+        "credit": text(footer) if footer else None,
+        "links": [k["name"] for k in kids.get(footer["id"], []) if k["role"] == "link"]
+        if footer else [],
+        "status": [n["role"] for n in nodes if n["role"] == "status"],
+    }
 
 
 def combo_state(page):
@@ -1555,7 +1586,19 @@ def case_accessibility(browser, url, case):
     page = launch(browser, url, case)
     try:
         record_said(page)
+        # At load a screen reader reads the page: the lesson's one heading of the first
+        # level, the credit in Japanese, and no empty live region taken for a status bar.
+        got = page_landmarks(page)
+        log(f"  at load: {got}")
+        want = {"headings": [(1, "１次方程式の利用")], "credit": CREDIT, "links": ["ヘルプ"],
+                "status": []}
+        if got != want:
+            raise Failure(f"at load the page gives {got}, not {want}")
         accessible_tree.walk_screens(page, "web", lambda: web_tree(page), log, DEADLINE)
+        # What the lesson says is in a polite live region, read whole.
+        live = [n["states"] for n in page.server.do("axtree") if n["states"].get("live")]
+        if not any(s["live"] == "polite" and s.get("atomic") is True for s in live):
+            raise Failure(f"no polite live region, read whole, in the tree: {live}")
         said = page.server.do("eval", js="said")
         if said != [accessible_tree.SHOWN] + SAID_THREE:
             raise Failure(f"the live region said {said}")

@@ -154,10 +154,15 @@ var TentView = (() => {
     const n = drawnAs(info);
     // The title picture and the title are told as they are; a screen reader finds the
     // scene's drawings as the pictures that stand for them, and the speed box says "速度".
+    // The title is the lesson's heading, the page's one of the first level: a screen
+    // reader's heading keys find the lesson by it, as drawn.
     if (info.accessible) {
       n.setAttribute('role', 'img');
       tell(n, info.accessible);
-    } else if (info.name !== 'Label1') {
+    } else if (info.name === 'Label1') {
+      n.setAttribute('role', 'heading');
+      n.setAttribute('aria-level', '1');
+    } else {
       n.setAttribute('aria-hidden', 'true');
     }
     return n;

@@ -13,7 +13,6 @@ icon by RSVG (rsvg-convert), and a service worker that keeps every file of the f
 
 import base64
 import hashlib
-import html
 import json
 import os
 import shutil
@@ -23,13 +22,9 @@ import urllib.parse
 
 NAME = "１次方程式の利用"
 GREEN = "#008000"  # the lesson's ground
-CREDIT = ("Text in Tent Lesson Gothic, a subset of IPAPGothic "
-          "(IPA Font License v1.0, credit: CITPC); "
-          "its licence is in @@HELP@@.")
 # What a picture's data: address keeps as it stands: every printable ASCII character but %
 # and #.
 SVG_SAFE = " !\"$&'()*+,-./:;<=>?@[\\]^_`{|}~"
-HELP_LINK = '<a href="#about-font">ヘルプ</a>'
 # What makes the folder an app: on Android and ChromeOS the manifest, on an iPad's home
 # screen the Apple tags, so that it opens without the browser's bars.
 APP_TAGS = f"""<link rel="manifest" href="manifest.webmanifest">
@@ -80,11 +75,11 @@ def font_face(src):
             f'src: url("{src}") format("woff2"); font-display: block; }}')
 
 
-def page(template, policy, styles, icon, credit, scripts, app=""):
+def page(template, policy, styles, icon, scripts, app=""):
     return (template.replace("@@POLICY@@\n", policy + "\n" if policy else "")
             .replace("@@ICON@@", icon).replace("@@APP@@", app)
             .replace("@@STYLE@@", styles)
-            .replace("@@CREDIT@@", credit).replace("@@SCRIPTS@@", "\n".join(scripts)))
+            .replace("@@SCRIPTS@@", "\n".join(scripts)))
 
 
 def render_icons(rsvg, icon_svg, out_dir):
@@ -207,12 +202,11 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                      "  } };")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
-    credit = html.escape(CREDIT).replace("@@HELP@@", HELP_LINK)
     scripts = [script(view), script(about), script(inline_pictures), script(inline_module),
                script(program)]
     styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
     one = page(template, one_file_policy(scripts, styles), styles,
-               f"data:image/svg+xml;base64,{icon_data}", credit, scripts)
+               f"data:image/svg+xml;base64,{icon_data}", scripts)
     one = one.replace("</html>", licence_comment + "</html>")
     with open(out_html, "w", encoding="utf-8") as f:
         f.write(one)
@@ -236,7 +230,6 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     with open(os.path.join(out_dir, "style.css"), "w", encoding="utf-8") as f:
         f.write(font_face("fonts/tent-lesson-gothic.woff2") + "\n" + style)
     folder = page(template, "", '<link rel="stylesheet" href="style.css">', f"pictures/{icon}",
-                  credit,
                   ['<script src="view.js"></script>', '<script src="about.js"></script>',
                    '<script src="pictures.js"></script>', '<script src="offline.js"></script>',
                    '<script src="tent-lesson.js"></script>'], APP_TAGS)
