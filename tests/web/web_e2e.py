@@ -1774,39 +1774,85 @@ def case_offline(browser, url, case):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def axe_found(page, found, state):
+    violations = page.server.do("axe")
+    found[state] = violations
+    log(f"  axe, {state}: {len(violations)} violations"
+        + "".join(f"\n    {v['id']} ({v['impact']}): {v['help']} {v['nodes'][:4]}"
+                  for v in violations))
+
+
+def axe_on_device(browser, url, case, name, found):
+    """axe-core on one device's viewport, a page of its own: the title screen, the started
+    scene, a run held in its middle (the hold tools and the badge showing) and its end. The
+    lesson is driven through its elements wherever the fit puts them. WebKit's screen is
+    made at one device pixel to the CSS pixel: axe-core judges CSS pixels alone."""
+    width, height, density, mobile = DEVICES[name]
+    engine = getattr(browser, "engine", "chromium")
+    page = Page(browser, url, case, width=width, height=height,
+                scale=1 if engine == "webkit" else density, mobile=mobile and engine == "chromium")
+    try:
+        at = f"{name} {width}x{height}"
+
+        def click(selector):
+            page.click(*centre_of(page, selector))
+
+        def speed(text):
+            click("[data-element=Combo1] input")
+            page.server.do("shortcut", keys=["Control", "a"])
+            page.server.do("type", text=text)
+            page.wait_taken(f"typing {text!r}")
+
+        axe_found(page, found, f"{at}, title")
+        click("[data-element=Command1]")
+        wait_js(page, "the scene after スタート", f"!{el_js('gamen')}.hidden && "
+                f"!{el_js('Command3')}.disabled")
+        axe_found(page, found, f"{at}, started scene")
+        speed("100")
+        click("[data-element=Command3]")
+        wait_js(page, "the run playing", "!document.getElementById('tool-hold').hidden")
+        click("#tool-hold")
+        wait_js(page, "the run held", "!document.getElementById('held').hidden")
+        page.save(page.shot(), f"{name}-held")
+        axe_found(page, found, f"{at}, held mid-run")
+        speed(" 1")
+        click("#tool-hold")
+        wait_js(page, "the run's end", f"!{el_js('Command1')}.disabled && "
+                "document.getElementById('tool-hold').hidden")
+        axe_found(page, found, f"{at}, after ３人ずつ")
+        page.quit(lambda: click("[data-element=Command2]"))
+    finally:
+        page.close()
+
+
 def case_axe(browser, url, case):
     """axe-core finds nothing on the title screen, the started scene, in the middle of a run
-    and after each run."""
+    and after each run, at the lesson's own scale, and on every classroom device's viewport
+    (the device cases' table) at the title, the scene, a held run and its end."""
     page = launch(browser, url, case)
     found = {}
-
-    def axe(state):
-        violations = page.server.do("axe")
-        found[state] = violations
-        log(f"  axe, {state}: {len(violations)} violations"
-            + "".join(f"\n    {v['id']} ({v['impact']}): {v['help']} {v['nodes'][:4]}"
-                      for v in violations))
-
     try:
-        axe("title")
+        axe_found(page, found, "title")
         e2e.fresh_scene(page)
-        axe("started scene")
+        axe_found(page, found, "started scene")
         accessible_tree.start_slowly(page)
-        axe("mid-run")
+        axe_found(page, found, "mid-run")
         e2e.set_speed(page, " 1")
         page.wait_for("the three-per-tent run's end", judge(
             {**scene(**RUNS["three"]["after"]),
              **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
-        axe("after ３人ずつ")
+        axe_found(page, found, "after ３人ずつ")
         e2e.fresh_scene(page)
         e2e.press(page, "five")
         page.wait_for("the five-per-tent run's end", judge(
             {**scene(**RUNS["five"]["after"]),
              **controls("enabled", "disabled", e2e.IDLE_CHECKS)}))
-        axe("after ５人ずつ")
+        axe_found(page, found, "after ５人ずつ")
         e2e.quit(page)
     finally:
         page.close()
+    for name in DEVICES:
+        axe_on_device(browser, url, case, name, found)
     bad = [f"{state}: {', '.join(v['id'] for v in vs)}" for state, vs in found.items() if vs]
     if bad:
         raise Failure("axe-core found violations: " + "; ".join(bad))
