@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "formview.h"
 
+#include "announcements.h"
 #include "helpdialog.h"
 #include "speedbox.h"
 #include "stretch.h"
@@ -209,6 +210,10 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* o)
         return new ContainerAccessible(view, *view, QAccessible::Window);
     if (auto* scene = dynamic_cast<SceneBox*>(o))
         return new ContainerAccessible(scene, scene->view(), QAccessible::Grouping);
+    if (auto* board = dynamic_cast<Announcements*>(o))
+        return new QAccessibleWidget(board, QAccessible::StatusBar);
+    if (auto* notification = dynamic_cast<Notification*>(o))
+        return new QAccessibleWidget(notification, QAccessible::Notification);
     return nullptr;
 }
 
@@ -342,6 +347,7 @@ QFont FormView::fontOf(const ElementInfo& e, qreal zoom)
 void FormView::buildWidgets()
 {
     sceneBox_ = new SceneBox(*this, this);
+    announcements_ = new Announcements(this);
     widgets_[std::size_t(form_.gamen.id())] = sceneBox_;
 
     for (CommandButton* model :
@@ -648,11 +654,8 @@ void FormView::tellPicturesShown()
 
 void FormView::say(const std::string& said)
 {
-    // Qt 6.4 has no announcement event: the scene box, where the focus waits during a run,
-    // describes what has just changed. Setting the description raises DescriptionChanged,
-    // which reaches a screen reader as AT-SPI's accessible-description change.
     if (!said.empty())
-        sceneBox_->setAccessibleDescription(qtext(said));
+        announcements_->say(qtext(said));
 }
 
 void FormView::followWrite(const Write& w)

@@ -32,6 +32,7 @@ class QResizeEvent;
 
 namespace scene {
 
+class Announcements;
 class HelpDialog;
 class ZoomStyle;
 
@@ -144,6 +145,8 @@ private:
     QMetaObject::Connection followFocus_;
     QWidget* sceneBox_ = nullptr;
     QLabel* heldBadge_ = nullptr;
+    // Where what the announcer says goes to a screen reader.
+    Announcements* announcements_ = nullptr;
     std::vector<QShortcut*> paceKeys_;
     std::array<QWidget*, kElementCount> widgets_{};
     // Elements written since they were last drawn, and the state they were drawn in.

@@ -4,6 +4,7 @@
 // belongs to, the sentences the lesson says as it plays, and the desktop window's
 // accessibility interfaces, which must come from the core's table and from nowhere else.
 
+#include "desktop/announcements.h"
 #include "scene/accessible.h"
 #include "scene/announcer.h"
 #include "scene/naming.h"
@@ -360,26 +361,40 @@ private slots:
                                 .arg(r.height())));
     }
 
-    // Qt 6.4 has no announcement: the scene box's description says what has just happened.
-    // (The event that tells a screen reader of each change needs a platform with an
-    // accessibility bridge; the AT-SPI case of the end-to-end tests hears it.)
-    void theSceneBoxDescribesEachChangeAsItComes()
+    // Qt 6.4 has no announcement: each sentence is the name of the window's next
+    // notification, hidden and shown again, in a status bar; the scene box keeps its
+    // description of what the scene holds. (What a screen reader says of them needs a
+    // platform with an accessibility bridge: the end-to-end tests ask Orca.)
+    void eachSentenceShowsAsTheNextNotification()
     {
         testing::ScriptedWindow p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.view));
-        QWidget* scene = p.widget(p.form.gamen);
-        QCOMPARE(scene->accessibleDescription(), text(accessibleOf("gamen")->description));
+        auto* board = p.view.findChild<Announcements*>();
+        QVERIFY(board);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(board);
+        QCOMPARE(bar->role(), QAccessible::StatusBar);
+        QVERIFY(!bar->state().invisible && !bar->state().focusable);
+        for (QWidget* n : board->notifications()) {
+            QCOMPARE(QAccessible::queryAccessibleInterface(n)->role(), QAccessible::Notification);
+            QCOMPARE(QAccessible::queryAccessibleInterface(n)->parent(), bar);
+        }
         QStringList told;
         const Listener toView = p.form.setListener({});
         p.form.setListener([&](const Write& w) {
-            const QString before = scene->accessibleDescription();
+            const std::size_t before = board->next();
             toView(w);
-            if (scene->accessibleDescription() != before)
-                told << scene->accessibleDescription();
+            if (board->next() != before) {
+                const auto& all = board->notifications();
+                QWidget* shown = all[(board->next() + all.size() - 1) % all.size()];
+                QVERIFY(shown->isVisible());
+                told << shown->accessibleName();
+            }
         });
         p.form.Command1.click();
         p.form.Command3.click();
         QCOMPARE(told, QStringList{kShown} + threePerTent());
+        QWidget* scene = p.widget(p.form.gamen);
+        QCOMPARE(scene->accessibleDescription(), text(accessibleOf("gamen")->description));
     }
 };
 

@@ -71,11 +71,9 @@ ROWS = [
     # Its hold and step buttons, there while a run plays; the desktop holds and steps by keys.
     ("tool-hold", "button", "一時停止", "", ("-", "-", "", "-"), ("web",)),
     ("tool-step", "button", "１歩進める", "", ("-", "-", "", "-"), ("web",)),
-    # The page says the lesson's sentences in its live region alone, and its scene box keeps
-    # what it holds; the desktop's scene box describes each change as it comes.
-    ("gamen", "group", "テントの場面", SCENE, ("-", "", "", ""), ("web",)),
-    ("gamen", "group", "テントの場面", (SCENE, SHOWN, None, THREE_ENDS),
-     ("-", "", "", ""), ("desktop",)),
+    # The lesson's sentences are said elsewhere (the page's live region, the desktop's
+    # notifications): the scene box keeps what it holds.
+    ("gamen", "group", "テントの場面", SCENE, ("-", "", "", ""), BOTH),
     ("Image1", "picture", "テントと子どもたちの絵", "授業の表紙", ("", "-", "-", "-"), BOTH),
     ("tents.three", "picture", "３人ずつのテント",
      "小さいテントが４つ。３つ目は「・・・」。右はあまった子どもの場所", ("-", "", "", ""), BOTH),

@@ -6,8 +6,8 @@ own and a session bus of the test's own, with the AT-SPI bus and registry a desk
 for its screen reader; the program's tree read through AT-SPI (pyatspi, Debian's
 python3-pyatspi), judged by the table the web edition's tree is judged by
 (accessible_tree.py), on the table's four screens of a lesson played with the mouse.
-What the lesson says is heard as the screen reader hears it: as changes of the scene box's
-description, announced on the bus.
+What the lesson says is heard as the screen reader hears it: as notifications that show,
+named with the sentence, on the bus.
 
     atspi_e2e.py PROGRAM"""
 
@@ -114,16 +114,16 @@ def case_tree(server, program):
         import pyatspi
         heard, shown = [], []
 
-        def described(event):
-            if event.source is not None and event.source.name == "テントの場面":
-                heard.append(event.source.description)
-
         def showing(event):
-            if event.source is not None and event.source.getRoleName() == "image":
+            if event.source is None:
+                return
+            role = event.source.getRoleName()
+            if role == "image":
                 shown.append((event.source.name, event.detail1))
+            # What the lesson says: a notification shown with the sentence as its name.
+            elif role == "notification" and event.detail1:
+                heard.append(event.source.name)
 
-        listener = Atspi.EventListener.new(described)
-        listener.register("object:property-change:accessible-description")
         showings = Atspi.EventListener.new(showing)
         showings.register("object:state-changed:showing")
         app = App(server, program, "accessibility-tree", env_overrides={
@@ -141,24 +141,23 @@ def case_tree(server, program):
             return read_tree(pyatspi, application)
 
         steps = accessible_tree.walk_screens(app, "desktop", tree, log, DEADLINE)
-        # The run's sentences reach the bus as changes of the scene box's description.
+        # The run's sentences reach the bus as notifications that show.
         end = time.monotonic() + DEADLINE
         while accessible_tree.THREE_ENDS not in heard and time.monotonic() < end:
             GLib.MainContext.default().iteration(False)
             time.sleep(0.05)
-        # One change for each of the 7 texts (the scene's coming, then the run's start, its
-        # four tents and its end); the bus carries no text with a change, so each is read
-        # when it is taken in.
-        log(f"  heard on the bus: {len(heard)} changes of the scene box's description, the "
-            f"last {heard[-1:]}")
+        # One notification for each of the 7 texts (the scene's coming, then the run's
+        # start, its four tents and its end), each named as it was said: the bus carries no
+        # name with the event, and it is read when the event is taken in, before the next
+        # notification but three takes it over.
+        log(f"  heard on the bus: {len(heard)} notifications, the last {heard[-1:]}")
         if (len(heard) != 7 or heard[-1] != accessible_tree.THREE_ENDS or
                 heard[0] != accessible_tree.SHOWN):
-            raise Failure(f"the scene box's changes heard on the bus: {heard}")
+            raise Failure(f"the notifications heard on the bus: {heard}")
         # A picture that goes is told as it goes: the children, once all are in the tents.
         log(f"  pictures shown and hidden on the bus: {shown}")
         if ("１８人の子ども", 0) not in shown:
             raise Failure(f"the children's picture was not told hidden: {shown}")
-        listener.deregister("object:property-change:accessible-description")
         showings.deregister("object:state-changed:showing")
         e2e.quit(app)
         log(f"  screens read: {', '.join(steps)}")

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#pragma once
+
+// What the lesson says, handed to a screen reader as the desktop's notifications. Qt 6.4
+// has no announcement event, and Orca (43) speaks neither a changed description nor a
+// changed name of an object other than the focused one: Qt sends those as a change that
+// carries no text. What Orca does speak, wherever the focus is, is a notification that
+// shows, by its name, and, inside a status bar, without the word "notification". So the
+// window holds a status bar of no size with a few notifications of no size: each sentence
+// is the name of the next one, which is hidden and shown again. Orca reads the name when it
+// takes the event, which may be after later sentences were given: taking them in turn keeps
+// each one whole, as long as no more than their number wait at once.
+
+#include <QWidget>
+
+#include <array>
+
+namespace scene {
+
+class Announcements final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Announcements(QWidget* window);
+    void say(const QString& sentence);
+    // The notifications, for the tests: the last said is the one before next().
+    const std::array<QWidget*, 4>& notifications() const { return notifications_; }
+    std::size_t next() const { return next_; }
+
+private:
+    std::array<QWidget*, 4> notifications_{};
+    std::size_t next_ = 0;
+};
+
+// One of the status bar's notifications.
+class Notification final : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+} // namespace scene
