@@ -47,14 +47,15 @@ if [ "$mode" = test ]; then
     # End-to-end: Xvfb, xdotool, xwininfo and xprop, ImageMagick's import, xclip to read
     # typed text back, Python for the driver, libX11 and libXtst (reached from Python) for
     # the close request and timed clicks; a session bus, the AT-SPI buses and pyatspi to
-    # read the window as a screen reader does. Sanitizers and fuzzing: clang and its runtime
+    # read the window as a screen reader does, and Orca with speech-dispatcher (its dummy
+    # module, which speaks nothing aloud) to hear what a screen reader says of it. Sanitizers and fuzzing: clang and its runtime
     # libraries; the core is also built against libc++, the standard library of macOS. The
     # installed files: the freedesktop validators, lintian, and man to render the manual
     # pages. Two releases: dpkg-buildpackage and debhelper, git for the release's commit.
     # The format: clang-format. A locale with a decimal comma, made by the test that needs it
     # from the locales package's sources.
     packages+=(xvfb xdotool x11-utils imagemagick xclip python3 libx11-6 libx11-dev libxtst6
-               dbus at-spi2-core python3-pyatspi
+               dbus at-spi2-core python3-pyatspi orca speech-dispatcher
                clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
                desktop-file-utils appstream lintian man-db dpkg-dev debhelper git
                clang-format locales)

@@ -2,7 +2,34 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "announcements.h"
 
+#include <QAccessible>
+
 namespace scene {
+
+namespace {
+
+void passOnUpdate(QAccessibleEvent* event)
+{
+    const auto type = event->type();
+    if (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged) {
+        const QAccessibleInterface* i = event->accessibleInterface();
+        if (i && i->state().focused)
+            return;
+    }
+    // An installed handler takes the place of the platform's bridge: without it for the
+    // moment, the event goes on to the bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(passOnUpdate);
+}
+
+} // namespace
+
+void Announcements::holdBackTextlessChanges()
+{
+    static const bool installed = (QAccessible::installUpdateHandler(passOnUpdate), true);
+    Q_UNUSED(installed);
+}
 
 Announcements::Announcements(QWidget* window) : QWidget(window)
 {

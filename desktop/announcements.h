@@ -23,6 +23,11 @@ class Announcements final : public QWidget
     Q_OBJECT
 public:
     explicit Announcements(QWidget* window);
+    // Keeps a changed name or description of the focused object from a screen reader: Qt
+    // 6.4 sends it with the object where the text should be, which Orca takes for something
+    // to speak and cannot ("bad content"); what changed is said as a notification instead.
+    // Once for the program, before its window shows.
+    static void holdBackTextlessChanges();
     void say(const QString& sentence);
     // The notifications, for the tests: the last said is the one before next().
     const std::array<QWidget*, 4>& notifications() const { return notifications_; }

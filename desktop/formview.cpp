@@ -223,6 +223,7 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
 {
     static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(accessible);
+    Announcements::holdBackTextlessChanges();
     style_ = new ZoomStyle;
     style_->setParent(this);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -62,7 +62,7 @@ private:
     Listener passOn_;
 };
 
-const char* const kShown = "テントと18人の子どもが出ました。";
+const char* const kShown = "テントと18人の子どもが出ました。ボタンは「入り直し」になりました。";
 const char* const kStarts = "子どもたちが一人ずつテントに入ります。";
 
 QStringList threePerTent()

@@ -45,6 +45,7 @@ const std::span<const Accessible> kAccessible{kTable};
 // The numbers are the pupils' own, as the board writes them: 3x + 6, テントは4つ.
 const Sentences kSentences{
     .shown = "テントと18人の子どもが出ました。",
+    .renamed = "ボタンは「{}」になりました。",
     .restarted = "子どもたちが元の場所に戻りました。",
     .runStarts = "子どもたちが一人ずつテントに入ります。",
     .tentFilled = "{1}つ目のテントに{2}人が入りました。",

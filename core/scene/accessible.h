@@ -72,6 +72,7 @@ bool isShown(const Form& form, const ScenePicture& p);
 // stands.
 struct Sentences {
     std::string_view shown;        // the first start: the scene comes
+    std::string_view renamed;      // … and the start button's caption is now "{}"
     std::string_view restarted;    // 入り直し: the children are back
     std::string_view runStarts;    // a run's first child sets off
     std::string_view tentFilled;   // tent {1} holds {2} children, all it has room for

@@ -38,6 +38,15 @@ std::string say(std::string_view sentence, std::initializer_list<int> numbers = 
     return s;
 }
 
+// The sentence with "{}" replaced by a caption.
+std::string named(std::string_view sentence, const std::string& caption)
+{
+    std::string s(sentence);
+    if (const auto at = s.find("{}"); at != std::string::npos)
+        s.replace(at, 2, caption);
+    return s;
+}
+
 } // namespace
 
 std::string Announcer::heard(const Write& w)
@@ -57,7 +66,10 @@ std::string Announcer::heard(const Write& w)
         if (w.property == Property::Caption) {
             // The first press turns "スタート" into "入り直し"; a restart writes it again.
             afresh = true;
-            said = w.before.text == now.text ? kSentences.restarted : kSentences.shown;
+            // The focus stays on the button: its new caption is said with the scene.
+            said = w.before.text == now.text
+                       ? std::string(kSentences.restarted)
+                       : std::string(kSentences.shown) + named(kSentences.renamed, now.text);
         } else if (w.property == Property::Enabled && !now.enabled && w.before.enabled) {
             // Only a run disables the start button, and only a run's end enables it again.
             afresh = true;

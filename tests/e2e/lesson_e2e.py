@@ -733,7 +733,7 @@ def case_typed_speed(server, program, case):
 
 
 def key(app, *names):
-    app.server.xdotool("key", "--window", app.window, *names)
+    app.keys(*names)
 
 
 def read_speed(app):

@@ -549,6 +549,17 @@ class App:
             args += ["--repeat", repeat, "--delay", 5]
         self.server.xdotool(*args, 1)
 
+    # Keys sent to the window (xdotool's XSendEvent), or typed through the server's input
+    # (XTEST) as type() does and a keyboard would: a case with a screen reader types every
+    # key, so that the screen reader hears the keys a pupil presses as it would.
+    keys_to_window = True
+
+    def keys(self, *names):
+        if self.keys_to_window:
+            self.server.xdotool("key", "--window", self.window, *names)
+        else:
+            self.server.xdotool("key", *names)
+
     def type(self, text):
         """Types text key by key where the keyboard focus is. Every character must have a
         key in the server's map, printable ASCII or one of PREPARED: xdotool would remap a
@@ -563,9 +574,9 @@ class App:
         text is then copied to the clipboard and read back: it must be exactly what was
         typed."""
         self.click(x, y)
-        self.server.xdotool("key", "--window", self.window, "ctrl+a")
+        self.keys("ctrl+a")
         if not text:
-            self.server.xdotool("key", "--window", self.window, "BackSpace")
+            self.keys("BackSpace")
             return
         self.type(text)
         got = self.read_field(x, y)
@@ -585,7 +596,7 @@ class App:
         if r.returncode != 0:
             raise Failure(f"xclip could not take the clipboard ({r.returncode})")
         self.click(x, y)
-        self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+c")
+        self.keys("ctrl+a", "ctrl+c")
         end = time.monotonic() + DEADLINE
         while True:
             got = self.server.run("xclip", "-o", "-selection", "clipboard",
@@ -616,8 +627,7 @@ class App:
         # The program takes the paste, then copies the field: the clipboard is its own once
         # the paste is over, and only then is it read, so that no second reader asks xclip
         # for a long text while the program is still taking it.
-        self.server.xdotool("key", "--window", self.window, "ctrl+a", "ctrl+v", "ctrl+a",
-                            "ctrl+c")
+        self.keys("ctrl+a", "ctrl+v", "ctrl+a", "ctrl+c")
         end = time.monotonic() + DEADLINE
         while clipboard_owner(self.server.display) == pasted_from:
             self.check_alive()
