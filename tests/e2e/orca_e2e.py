@@ -64,12 +64,18 @@ class Orca:
         with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
             f.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n'
                     'AudioOutputMethod "libao"\n')
-        # Orca will not start while another Orca of the same user runs (its own check).
-        others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                                capture_output=True, text=True).stdout.split()
-        if others:
-            raise Failure(f"another Orca of this user runs (pid {', '.join(others)}): Orca "
-                          "starts once a user")
+        # Orca will not start while another Orca of the same user runs (its own check): one
+        # of another suite's case (ctest's lock keeps a suite's own cases apart) is waited
+        # for, a screen reader of the user's own desktop is said to be in the way.
+        def others():
+            return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                  capture_output=True, text=True).stdout.split()
+        end = time.monotonic() + DEADLINE
+        while others():
+            if time.monotonic() > end:
+                raise Failure(f"another Orca of this user runs (pid {', '.join(others())}), "
+                              "and Orca starts once a user")
+            time.sleep(0.5)
         self.procs = []
         self.log_path = os.path.join(tmp, "orca.log")
         try:
