@@ -7,10 +7,12 @@
 // changed name of an object other than the focused one: Qt sends those as a change that
 // carries no text. What Orca does speak, wherever the focus is, is a notification that
 // shows, by its name, and, inside a status bar, without the word "notification". So the
-// window holds a status bar of no size with a few notifications of no size: each sentence
-// is the name of the next one, which is hidden and shown again. Orca reads the name when it
-// takes the event, which may be after later sentences were given: taking them in turn keeps
-// each one whole, as long as no more than their number wait at once.
+// window holds a status bar of no size with notifications of no size: each sentence is the
+// name of the next one, which is hidden and shown again. Orca reads the name when it takes
+// the event, which may be after later sentences were given, and takes two waiting events
+// of one object for one: taking the notifications in turn keeps each sentence whole, as
+// long as no more than their number wait at once. A run at " 1" says six in two seconds,
+// and Orca on a loaded machine was seen to come to them seconds late: sixteen.
 
 #include <QWidget>
 
@@ -30,11 +32,11 @@ public:
     static void holdBackTextlessChanges();
     void say(const QString& sentence);
     // The notifications, for the tests: the last said is the one before next().
-    const std::array<QWidget*, 4>& notifications() const { return notifications_; }
+    const std::array<QWidget*, 16>& notifications() const { return notifications_; }
     std::size_t next() const { return next_; }
 
 private:
-    std::array<QWidget*, 4> notifications_{};
+    std::array<QWidget*, 16> notifications_{};
     std::size_t next_ = 0;
 };
 

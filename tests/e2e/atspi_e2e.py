@@ -149,7 +149,7 @@ def case_tree(server, program):
         # One notification for each of the 7 texts (the scene's coming, then the run's
         # start, its four tents and its end), each named as it was said: the bus carries no
         # name with the event, and it is read when the event is taken in, before the next
-        # notification but three takes it over.
+        # notification but fifteen takes it over.
         log(f"  heard on the bus: {len(heard)} notifications, the last {heard[-1:]}")
         if (len(heard) != 7 or heard[-1] != accessible_tree.THREE_ENDS or
                 heard[0] != accessible_tree.SHOWN):

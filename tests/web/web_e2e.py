@@ -2255,7 +2255,92 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          **{f"device-{name}": case_device for name in DEVICES},
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
          "hold-and-step": case_hold_and_step, "pauses-never-early": case_pauses_never_early,
-         "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY)}
+         "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY),
+         "orca": lambda b, u, c: case_orca(b, u, c)}
+
+
+def case_orca(_browser, url, case):
+    """What Orca, Debian's screen reader, says of the page in chromium on a screen of the
+    case's own (Xvfb, a window manager that gives the window the focus, the AT-SPI buses,
+    speech-dispatcher's dummy module): the desktop's table of sentences, each heard once,
+    through a start, a three-per-tent run at " 1", 入り直し, a run at "10" held, stepped and
+    resumed, 入り直し, a five-per-tent run and 終了, and never a "bad content" line."""
+    import orca_e2e
+    from atspi_e2e import Buses
+    with xsession.XServer() as server:
+        wm = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"], env=server.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        tmp = tempfile.mkdtemp(prefix="tent-web-orca-")
+        buses = Buses(server, tmp)
+        orca = own = page = None
+        try:
+            end = time.monotonic() + DEADLINE
+            while "window id" not in subprocess.run(
+                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=server.env,
+                    capture_output=True, text=True).stdout:
+                if time.monotonic() > end:
+                    raise Failure("matchbox-window-manager did not start")
+                time.sleep(0.05)
+            orca = orca_e2e.Orca(buses, tmp)
+            own = Browser("chromium", dict(orca.env, TENT_CHROMIUM_SCREEN="1"))
+            page = launch(own, url, case)
+            orca.until("the page loaded", lambda: any(u.startswith("Finished loading")
+                                                      for u in orca.spoken()))
+            at = len(orca.spoken())
+            e2e.press(page, "start")
+            at = orca_e2e.hear(orca, "スタート", at, [orca_e2e.SHOWN], orca_e2e.SHOWN)
+            set_speed(page, " 1")
+            at = len(orca.spoken())
+            e2e.press(page, "three")
+            at = orca_e2e.hear(orca, "a three-per-tent run at ' 1'", at, orca_e2e.THREE,
+                               orca_e2e.THREE[-1])
+            page.server.do("press", key=" ")
+            at = orca_e2e.hear(orca, "入り直し by Space", at, [orca_e2e.RESTARTED],
+                               orca_e2e.RESTARTED)
+            set_speed(page, "10")
+            at = len(orca.spoken())
+            e2e.press(page, "three")
+            orca.until("the run's start", lambda: orca_e2e.THREE[0] in orca.spoken()[at:])
+            page.server.do("press", key="F8")
+            orca.until("the hold", lambda: any(u.startswith("一時停止中。")
+                                               for u in orca.spoken()[at:]))
+            for _ in range(3):
+                page.server.do("press", key="F9")
+            page.server.do("press", key="p")
+            orca.until("the resume", lambda: "再開。" in orca.spoken()[at:])
+            orca.until("the run's end", lambda: orca_e2e.THREE[-1] in orca.spoken()[at:])
+            heard = orca.spoken()[at:]
+            log("  a run at '10', held, stepped three times and resumed: " + " | ".join(heard))
+            holds = [u for u in heard if u.startswith("一時停止中。")]
+            ours = [u for u in heard if u in orca_e2e.THREE + ["再開。"]]
+            if len(holds) != 1 or sorted(ours) != sorted(orca_e2e.THREE + ["再開。"]):
+                raise Failure(f"the held run: heard {heard}")
+            at += len(heard)
+            page.server.do("press", key=" ")
+            at = orca_e2e.hear(orca, "入り直し again", at, [orca_e2e.RESTARTED],
+                               orca_e2e.RESTARTED)
+            set_speed(page, " 1")
+            at = len(orca.spoken())
+            e2e.press(page, "five")
+            at = orca_e2e.hear(orca, "a five-per-tent run at ' 1'", at, orca_e2e.FIVE,
+                               orca_e2e.FIVE[-1])
+            e2e.quit(page)
+            bad = [line for line in orca.text().splitlines() if orca_e2e.BAD in line]
+            if bad:
+                raise Failure("Orca was given something other than text to speak: " +
+                              "; ".join(bad[:3]))
+        finally:
+            if page:
+                page.close()
+            if own:
+                own.close()
+            if orca:
+                orca.close()
+            buses.close()
+            wm.terminate()
+            wm.wait()
+            import shutil
+            shutil.rmtree(tmp, ignore_errors=True)
 
 
 def main():
@@ -2289,7 +2374,8 @@ def main():
         for case in args.cases:
             started = time.monotonic()
             try:
-                CASES[case](browser_for(case), url, case)
+                # The Orca case starts a browser of its own, on a screen of its own.
+                CASES[case](None if case == "orca" else browser_for(case), url, case)
             except Failure as e:
                 log(f"FAIL {args.engine} {case}: {e}")
                 failed.append(case)

@@ -44,7 +44,15 @@ export async function launch() {
   // Chromium will not sandbox itself as root (CI's user); any other user keeps the sandbox,
   // made of a user namespace or, where none can be made, chromium-sandbox's setuid helper.
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath, args, headless: true,
+  // On a screen (TENT_CHROMIUM_SCREEN, with DISPLAY): a window a screen reader can reach
+  // through AT-SPI, which a headless chromium has none of.
+  const onScreen = !!process.env.TENT_CHROMIUM_SCREEN;
+  if (onScreen) {
+    args.splice(args.indexOf('--headless'), 1);
+    args.push('--force-renderer-accessibility', '--disable-features=Translate',
+              '--window-position=0,0', '--window-size=1000,700');
+  }
+  const browser = await puppeteer.launch({ executablePath, args, headless: !onScreen,
                                            userDataDir: profile });
   return new Chromium('chromium', browser, removing(profile));
 }
