@@ -85,10 +85,12 @@ class Orca:
             socket = os.path.join(buses.env["XDG_RUNTIME_DIR"], "speech-dispatcher",
                                   "speechd.sock")
             self.until("speech-dispatcher's socket", lambda: os.path.exists(socket))
-            self.procs.append(subprocess.Popen(
-                [SYSTEM_PYTHON, os.path.join(HERE, "orca_debug.py"), "--debug-file",
-                 self.log_path], env=self.env, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL))
+            # What Orca prints of itself (why it would not start) is kept for the report.
+            self.output_path = os.path.join(tmp, "orca.out")
+            with open(self.output_path, "w") as output:
+                self.procs.append(subprocess.Popen(
+                    [SYSTEM_PYTHON, os.path.join(HERE, "orca_debug.py"), "--debug-file",
+                     self.log_path], env=self.env, stdout=output, stderr=subprocess.STDOUT))
             # Orca is ready once it listens for windows that become active.
             self.until("Orca", lambda: "registering listener for: window:activate" in self.text())
         except BaseException:
@@ -100,7 +102,12 @@ class Orca:
         while not test():
             for p in self.procs:
                 if p.poll() is not None:
-                    raise Failure(f"{p.args[0]} ended with status {p.returncode}")
+                    said = ""
+                    if "orca_debug.py" in " ".join(map(str, p.args)):
+                        with open(self.output_path, errors="replace") as f:
+                            said = ": " + " / ".join(f.read().strip().splitlines()[-5:])
+                    raise Failure(f"{' '.join(map(str, p.args[:2]))} ended with status "
+                                  f"{p.returncode}{said}")
             if time.monotonic() > end:
                 raise Failure(f"{what}: not within {deadline:.0f} s")
             time.sleep(0.05)
