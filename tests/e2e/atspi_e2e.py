@@ -14,13 +14,12 @@ named with the sentence, on the bus.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
 import accessible_tree
 import lesson_e2e as e2e
-from xsession import DEADLINE, App, Failure, XServer, log
+from xsession import DEADLINE, App, Failure, log, run_one
 
 # The AT-SPI role names of the table's roles.
 ATSPI_ROLES = {atspi: role for role, (_, atspi) in accessible_tree.ROLES.items() if atspi}
@@ -168,20 +167,5 @@ def case_tree(server, program):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
-        return 2
-    started = time.monotonic()
-    try:
-        with XServer() as server:
-            case_tree(server, sys.argv[1])
-    except Failure as e:
-        log(f"FAIL accessibility-tree: {e}")
-        return 1
-    log(f"PASS accessibility-tree ({time.monotonic() - started:.1f} s)")
-    return 0
-
-
 if __name__ == "__main__":
-    raise SystemExit(main())
+    raise SystemExit(run_one("accessibility-tree", case_tree))

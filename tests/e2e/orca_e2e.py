@@ -18,14 +18,13 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
 import accessible_tree
 import lesson_e2e as e2e
 from atspi_e2e import Buses
-from xsession import DEADLINE, App, Failure, XServer, log
+from xsession import DEADLINE, App, Failure, log, run_one
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -150,100 +149,114 @@ def hear(orca, what, since, expected, last):
     return since + len(heard)
 
 
-def choose_speed(app, keys, want):
-    """Moves the speed box through its list by the arrow keys, as a pupil who cannot see
-    the list does, and checks that it holds `want`."""
-    app.click(*e2e.SPEED_FIELD)
-    for k in keys:
-        e2e.key(app, k)
-    got = e2e.read_speed(app)
-    if got != want:
-        raise Failure(f"{' '.join(keys)} in the speed box gave {got!r}, not {want!r}")
+# The lesson as a pupil with Orca meets it, step by step: what is done, and the lesson's
+# sentences that must then be heard, each exactly once (Orca's own words, and the names and
+# descriptions of the controls the focus comes to, between them). The run at "10" is held
+# by F8 as it starts, stepped on by F9 three times and resumed by P.
+LESSON = [
+    ("start", None, [SHOWN]),
+    ("speed", " 1", []),
+    ("run", "three", THREE),
+    ("key", "space", [RESTARTED]),  # 入り直し has the focus back after the run
+    ("speed", "10", []),
+    ("held run", "three", THREE[:1] + ["再開。"] + THREE[1:]),
+    ("key", "space", [RESTARTED]),
+    ("speed", " 1", []),
+    ("run", "five", FIVE),
+]
+HOLD = "一時停止中。"
+
+
+def play_heard(orca, edition):
+    """Plays LESSON on an edition (start(), speed(text), run(name), key(name), quit()) and
+    judges what Orca said; then, that Orca was never given anything but text to speak."""
+    at = len(orca.spoken())
+    for what, arg, expected in LESSON:
+        if what == "start":
+            edition.start()
+        elif what == "speed":
+            edition.speed(arg)
+        elif what == "key":
+            edition.key(arg)
+        elif what == "run":
+            edition.run(arg)
+        elif what == "held run":
+            edition.run(arg)
+            orca.until("the run's start", lambda: expected[0] in orca.spoken()[at:])
+            edition.key("F8")
+            orca.until("the hold", lambda: any(u.startswith(HOLD) for u in orca.spoken()[at:]))
+            for _ in range(3):
+                edition.key("F9")
+            edition.key("p")
+        if expected:
+            since = at
+            at = hear(orca, f"{what} {arg or ''}".strip(), at, expected, expected[-1])
+            holds = [u for u in orca.spoken()[since:at] if u.startswith(HOLD)]
+            if len(holds) != (what == "held run"):
+                raise Failure(f"{what}: the hold said {len(holds)} times: {holds}")
+        else:
+            at = len(orca.spoken())
+    edition.quit()
+    bad = [line for line in orca.text().splitlines() if BAD in line]
+    if bad:
+        raise Failure("Orca was given something other than text to speak: " + "; ".join(bad[:3]))
+
+
+class Desktop:
+    """The desktop's window, played by typed keys and the mouse."""
+
+    def __init__(self, app):
+        self.app = app
+        app.keys_to_window = False
+
+    def start(self):
+        e2e.key(self.app, "space")  # the window comes with the focus on スタート
+
+    def speed(self, text):
+        # By the arrow keys through the speed box's list, as a pupil who cannot see the list
+        # moves in it: " 1" is two entries above "10" (the box's first text).
+        keys = {" 1": ["Up", "Up"], "10": ["Down", "Down"]}[text]
+        self.app.click(*e2e.SPEED_FIELD)
+        for k in keys:
+            e2e.key(self.app, k)
+        got = e2e.read_speed(self.app)
+        if got != text:
+            raise Failure(f"{' '.join(keys)} in the speed box gave {got!r}, not {text!r}")
+
+    def run(self, name):
+        e2e.press(self.app, name)
+
+    def key(self, name):
+        e2e.key(self.app, name)
+
+    def quit(self):
+        e2e.quit(self.app)
+
+
+def hear_desktop(server, program, orca):
+    app = App(server, program, "orca", env_overrides={
+        **orca.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+        "NO_AT_BRIDGE": "0"})
+    try:
+        orca.until("the start button said", lambda: any("スタート" in u for u in orca.spoken()))
+        play_heard(orca, Desktop(app))
+    finally:
+        app.close()
 
 
 def case_orca(server, program):
     tmp = tempfile.mkdtemp(prefix="tent-orca-")
     buses = Buses(server, tmp)
-    orca = app = None
+    orca = None
     try:
         orca = Orca(buses, tmp)
-        app = App(server, program, "orca", env_overrides={
-            **orca.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
-            "NO_AT_BRIDGE": "0"})
-        app.keys_to_window = False
-        # The window comes with the focus on スタート, which Orca says.
-        orca.until("the start button said", lambda: any("スタート" in u for u in orca.spoken()))
-        at = len(orca.spoken())
-        e2e.key(app, "space")
-        at = hear(orca, "スタート by Space", at, [SHOWN], SHOWN)
-
-        choose_speed(app, ["Up", "Up"], " 1")  # from "10"
-        at = len(orca.spoken())
-        e2e.press(app, "three")
-        at = hear(orca, "a three-per-tent run at ' 1'", at, THREE, THREE[-1])
-
-        # 入り直し has the focus back after the run.
-        e2e.key(app, "space")
-        at = hear(orca, "入り直し by Space", at, [RESTARTED], RESTARTED)
-
-        # Held, stepped and resumed at "10".
-        choose_speed(app, ["Down", "Down"], "10")
-        at = len(orca.spoken())
-        e2e.press(app, "three")
-        orca.until("the run's start", lambda: THREE[0] in orca.spoken()[at:])
-        e2e.key(app, "F8")
-        orca.until("the hold", lambda: any(u.startswith("一時停止中。") for u in orca.spoken()[at:]))
-        for _ in range(3):
-            e2e.key(app, "F9")
-        e2e.key(app, "p")
-        orca.until("the resume", lambda: "再開。" in orca.spoken()[at:])
-        orca.until("the run's end", lambda: THREE[-1] in orca.spoken()[at:])
-        heard = orca.spoken()[at:]
-        log("  a run at '10', held, stepped three times and resumed: " + " | ".join(heard))
-        holds = [u for u in heard if u.startswith("一時停止中。")]
-        ours = [u for u in heard if u in THREE + ["再開。"]]
-        if len(holds) != 1 or sorted(ours) != sorted(THREE + ["再開。"]):
-            raise Failure(f"the held run: heard {heard}")
-        at += len(heard)
-
-        e2e.key(app, "space")
-        at = hear(orca, "入り直し again", at, [RESTARTED], RESTARTED)
-        choose_speed(app, ["Up", "Up"], " 1")
-        at = len(orca.spoken())
-        e2e.press(app, "five")
-        at = hear(orca, "a five-per-tent run at ' 1'", at, FIVE, FIVE[-1])
-
-        e2e.quit(app)
-        bad = [line for line in orca.text().splitlines() if BAD in line]
-        if bad:
-            raise Failure("Orca was given something other than text to speak: " +
-                          "; ".join(bad[:3]))
+        hear_desktop(server, program, orca)
     finally:
-        if app:
-            app.close()
         if orca:
             orca.close()
         buses.close()
-        if os.environ.get("TENT_ORCA_KEEP"):
-            log(f"  kept {tmp}")
-        else:
-            shutil.rmtree(tmp, ignore_errors=True)
-
-
-def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
-        return 2
-    started = time.monotonic()
-    try:
-        with XServer() as server:
-            case_orca(server, sys.argv[1])
-    except Failure as e:
-        log(f"FAIL orca: {e}")
-        return 1
-    log(f"PASS orca ({time.monotonic() - started:.1f} s)")
-    return 0
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    raise SystemExit(main())
+    raise SystemExit(run_one("orca", case_orca))

@@ -44,6 +44,23 @@ def skip(reason):
     raise SystemExit(77)
 
 
+def run_one(name, case):
+    """The whole of a script with one case, `SCRIPT PROGRAM`: the case on an X server of its
+    own, told as PASS or FAIL; its exit status."""
+    if len(sys.argv) != 2:
+        print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    try:
+        with XServer() as server:
+            case(server, sys.argv[1])
+    except Failure as e:
+        log(f"FAIL {name}: {e}")
+        return 1
+    log(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+    return 0
+
+
 # ---------------------------------------------------------------------------------------
 # Screenshots
 

@@ -2259,6 +2259,30 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          "orca": lambda b, u, c: case_orca(b, u, c)}
 
 
+class HeardPage:
+    """The page, played by the browser's mouse and keys, for orca_e2e.play_heard."""
+
+    KEYS = {"space": " "}
+
+    def __init__(self, page):
+        self.page = page
+
+    def start(self):
+        e2e.press(self.page, "start")
+
+    def speed(self, text):
+        set_speed(self.page, text)
+
+    def run(self, name):
+        e2e.press(self.page, name)
+
+    def key(self, name):
+        self.page.server.do("press", key=self.KEYS.get(name, name))
+
+    def quit(self):
+        e2e.quit(self.page)
+
+
 def case_orca(_browser, url, case):
     """What Orca, Debian's screen reader, says of the page in chromium on a screen of the
     case's own (Xvfb, a window manager that gives the window the focus, the AT-SPI buses,
@@ -2286,49 +2310,7 @@ def case_orca(_browser, url, case):
             page = launch(own, url, case)
             orca.until("the page loaded", lambda: any(u.startswith("Finished loading")
                                                       for u in orca.spoken()))
-            at = len(orca.spoken())
-            e2e.press(page, "start")
-            at = orca_e2e.hear(orca, "スタート", at, [orca_e2e.SHOWN], orca_e2e.SHOWN)
-            set_speed(page, " 1")
-            at = len(orca.spoken())
-            e2e.press(page, "three")
-            at = orca_e2e.hear(orca, "a three-per-tent run at ' 1'", at, orca_e2e.THREE,
-                               orca_e2e.THREE[-1])
-            page.server.do("press", key=" ")
-            at = orca_e2e.hear(orca, "入り直し by Space", at, [orca_e2e.RESTARTED],
-                               orca_e2e.RESTARTED)
-            set_speed(page, "10")
-            at = len(orca.spoken())
-            e2e.press(page, "three")
-            orca.until("the run's start", lambda: orca_e2e.THREE[0] in orca.spoken()[at:])
-            page.server.do("press", key="F8")
-            orca.until("the hold", lambda: any(u.startswith("一時停止中。")
-                                               for u in orca.spoken()[at:]))
-            for _ in range(3):
-                page.server.do("press", key="F9")
-            page.server.do("press", key="p")
-            orca.until("the resume", lambda: "再開。" in orca.spoken()[at:])
-            orca.until("the run's end", lambda: orca_e2e.THREE[-1] in orca.spoken()[at:])
-            heard = orca.spoken()[at:]
-            log("  a run at '10', held, stepped three times and resumed: " + " | ".join(heard))
-            holds = [u for u in heard if u.startswith("一時停止中。")]
-            ours = [u for u in heard if u in orca_e2e.THREE + ["再開。"]]
-            if len(holds) != 1 or sorted(ours) != sorted(orca_e2e.THREE + ["再開。"]):
-                raise Failure(f"the held run: heard {heard}")
-            at += len(heard)
-            page.server.do("press", key=" ")
-            at = orca_e2e.hear(orca, "入り直し again", at, [orca_e2e.RESTARTED],
-                               orca_e2e.RESTARTED)
-            set_speed(page, " 1")
-            at = len(orca.spoken())
-            e2e.press(page, "five")
-            at = orca_e2e.hear(orca, "a five-per-tent run at ' 1'", at, orca_e2e.FIVE,
-                               orca_e2e.FIVE[-1])
-            e2e.quit(page)
-            bad = [line for line in orca.text().splitlines() if orca_e2e.BAD in line]
-            if bad:
-                raise Failure("Orca was given something other than text to speak: " +
-                              "; ".join(bad[:3]))
+            orca_e2e.play_heard(orca, HeardPage(page))
         finally:
             if page:
                 page.close()
