@@ -1638,9 +1638,9 @@ def case_accessibility(browser, url, case):
                         [o[0] for o in options if o[1]] != ["50"]):
                     raise Failure(f"the open list is {listbox[:1]} with {options}")
         e2e.quit(page)
-        said = page.server.do("eval", js="document.getElementById('announcer').textContent")
-        if said != ENDED:
-            raise Failure(f"after 終了 the live region says {said!r}")
+        said = page.server.do("eval", js="said")
+        if said[-1:] != [ENDED]:
+            raise Failure(f"after 終了 the live regions were last given {said[-1:]}")
     finally:
         page.close()
 

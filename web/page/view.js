@@ -19,6 +19,7 @@ var TentView = (() => {
   let ended = false;
   let shown = false;
   let sceneBox = null;
+  let announced = 0; // sentences given to the live regions
   let pictures = []; // the scene's pictures as a screen reader finds them
   let descriptions = null; // the hidden texts that aria-describedby points at
 
@@ -670,6 +671,12 @@ var TentView = (() => {
   return {
     // Builds every element as the program describes it; called by the program before Load.
     build(exports) {
+      // The live regions are there from the start: a screen reader may not follow one that
+      // comes with its first sentence.
+      for (let k = 0; k < 8; ++k) {
+        document.getElementById('announcer')
+          .append(el('div', { 'aria-live': 'polite', 'aria-atomic': 'true' }));
+      }
       lesson = exports;
       const win = lesson.windowInfo();
       root = document.getElementById('lesson');
@@ -833,11 +840,16 @@ var TentView = (() => {
       return { width: r.width, height: r.height };
     },
 
-    // What the lesson says of a change: to the page's live region, polite, and nowhere
+    // What the lesson says of a change: to the page's live regions, polite, and nowhere
     // else, so that a screen reader says it once. The scene box keeps its description of
-    // what the scene holds, for a pupil who comes to it later.
+    // what the scene holds, for a pupil who comes to it later. A screen reader reads a
+    // region's text when it comes to the change, which on a loaded machine may be after
+    // the next sentence: the regions take the sentences in turn, so that each is read
+    // whole while no more than their number wait.
     announce(text) {
-      document.getElementById('announcer').textContent = text;
+      const board = document.getElementById('announcer');
+      const region = board.children[announced++ % board.childElementCount];
+      region.textContent = text;
     },
 
     // A run began or ended, or was held or resumed: the badge over the scene and the page's
