@@ -143,7 +143,8 @@ def hear(orca, what, since, expected, last):
         raise Failure(f"{e}; heard {orca.spoken()[since:]}") from None
     heard = orca.spoken()[since:]
     log(f"  {what}: " + " | ".join(heard))
-    ours = [u for u in heard if u in expected]
+    # A step that puts a child in its place says so before what that shows.
+    ours = [u.removeprefix(STEPPED) for u in heard if u.removeprefix(STEPPED) in expected]
     if ours != expected:
         raise Failure(f"{what}: heard {heard}, not each of {expected} once")
     return since + len(heard)
@@ -165,6 +166,7 @@ LESSON = [
     ("run", "five", FIVE),
 ]
 HOLD = "一時停止中。"
+STEPPED = "1歩進めました。"
 
 
 def play_heard(orca, edition):
