@@ -133,10 +133,10 @@ class Orca:
                     p.wait()
 
 
-def hear(orca, what, since, expected, last):
+def hear(orca, what, since, expected, last, ordered=True):
     """Waits until `last` has been spoken since utterance `since`, then judges the
-    utterances since then: each of `expected` exactly once, in its order. Returns the
-    number of utterances so far."""
+    utterances since then: each of `expected` exactly once, in its order where `ordered`.
+    Returns the number of utterances so far."""
     try:
         orca.until(what, lambda: last in orca.spoken()[since:])
     except Failure as e:
@@ -145,7 +145,7 @@ def hear(orca, what, since, expected, last):
     log(f"  {what}: " + " | ".join(heard))
     # A step that puts a child in its place says so before what that shows.
     ours = [u.removeprefix(STEPPED) for u in heard if u.removeprefix(STEPPED) in expected]
-    if ours != expected:
+    if (ours if ordered else sorted(ours)) != (expected if ordered else sorted(expected)):
         raise Failure(f"{what}: heard {heard}, not each of {expected} once")
     return since + len(heard)
 
@@ -192,7 +192,9 @@ def play_heard(orca, edition):
             edition.key("p")
         if expected:
             since = at
-            at = hear(orca, f"{what} {arg or ''}".strip(), at, expected, expected[-1])
+            # A held run's steps may fill a tent before the resume is said.
+            at = hear(orca, f"{what} {arg or ''}".strip(), at, expected, expected[-1],
+                      ordered=what != "held run")
             holds = [u for u in orca.spoken()[since:at] if u.startswith(HOLD)]
             if len(holds) != (what == "held run"):
                 raise Failure(f"{what}: the hold said {len(holds)} times: {holds}")
