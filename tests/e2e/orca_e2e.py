@@ -86,20 +86,34 @@ class Orca:
             self.until("speech-dispatcher's socket", lambda: os.path.exists(socket))
             # What Orca prints of itself (why it would not start) is kept for the report.
             self.output_path = os.path.join(tmp, "orca.out")
-            with open(self.output_path, "w") as output:
-                self.procs.append(subprocess.Popen(
-                    [SYSTEM_PYTHON, os.path.join(HERE, "orca_debug.py"), "--debug-file",
-                     self.log_path], env=self.env, stdout=output, stderr=subprocess.STDOUT))
-            # Orca is ready once it listens for windows that become active.
-            self.until("Orca", lambda: "registering listener for: window:activate" in self.text())
+            for _ in range(5):
+                with open(self.output_path, "w") as output:
+                    orca = subprocess.Popen(
+                        [SYSTEM_PYTHON, os.path.join(HERE, "orca_debug.py"), "--debug-file",
+                         self.log_path], env=self.env, stdout=output, stderr=subprocess.STDOUT)
+                self.procs.append(orca)
+                # Ready once it listens for windows that become active; or gone at once,
+                # when another suite's Orca started between the look above and this one.
+                ready = "registering listener for: window:activate"
+                self.until("Orca", lambda: ready in self.text() or orca.poll() is not None,
+                           check=False)
+                with open(self.output_path, errors="replace") as f:
+                    crowded = orca.poll() is not None and "Another screen reader" in f.read()
+                if not crowded:
+                    break
+                self.procs.remove(orca)
+                while others():
+                    time.sleep(0.5)
+            self.until("Orca", lambda: ready in self.text())
         except BaseException:
             self.close()
             raise
 
-    def until(self, what, test, deadline=DEADLINE):
+    def until(self, what, test, deadline=DEADLINE, check=True):
+        """Waits until test() holds; with `check`, fails at once if a process ended."""
         end = time.monotonic() + deadline
         while not test():
-            for p in self.procs:
+            for p in self.procs if check else ():
                 if p.poll() is not None:
                     said = ""
                     if "orca_debug.py" in " ".join(map(str, p.args)):
