@@ -19,7 +19,7 @@ import time
 
 import accessible_tree
 import lesson_e2e as e2e
-from xsession import DEADLINE, App, Failure, log, run_one
+from xsession import DEADLINE, App, Failure, log, run_one, stop_all
 
 # The AT-SPI role names of the table's roles.
 ATSPI_ROLES = {atspi: role for role, (_, atspi) in accessible_tree.ROLES.items() if atspi}
@@ -52,14 +52,7 @@ class Buses:
                           DISPLAY=server.display)
 
     def close(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+        stop_all(self.procs)
 
 
 def find_application(pyatspi, app):

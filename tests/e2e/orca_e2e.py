@@ -24,7 +24,7 @@ import time
 import accessible_tree
 import lesson_e2e as e2e
 from atspi_e2e import Buses
-from xsession import DEADLINE, App, Failure, log, run_one
+from xsession import DEADLINE, App, Failure, log, run_one, stop_all
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -137,14 +137,7 @@ class Orca:
         return [m.group(1) for m in SPOKEN.finditer(self.text())]
 
     def close(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+        stop_all(self.procs)
 
 
 def hear(orca, what, since, expected, last, ordered=True):

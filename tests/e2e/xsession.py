@@ -44,6 +44,18 @@ def skip(reason):
     raise SystemExit(77)
 
 
+def stop_all(procs):
+    """Ends the processes, the last started first: asked to, then made to after 10 s."""
+    for p in reversed(procs):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+
 def run_one(name, case):
     """The whole of a script with one case, `SCRIPT PROGRAM`: the case on an X server of its
     own, told as PASS or FAIL; its exit status."""
