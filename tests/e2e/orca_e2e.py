@@ -160,7 +160,7 @@ def hear(orca, what, since, expected, last, ordered=True):
 # The lesson as a pupil with Orca meets it, step by step: what is done, and the lesson's
 # sentences that must then be heard, each exactly once (Orca's own words, and the names and
 # descriptions of the controls the focus comes to, between them). The run at "10" is held
-# by F8 as it starts, stepped on by F9 three times and resumed by P.
+# by F8 as it starts, stepped on by F9 and resumed by P.
 LESSON = [
     ("start", None, [SHOWN]),
     ("speed", " 1", []),
@@ -194,7 +194,9 @@ def play_heard(orca, edition):
             orca.until("the run's start", lambda: expected[0] in orca.spoken()[at:])
             edition.key("F8")
             orca.until("the hold", lambda: any(u.startswith(HOLD) for u in orca.spoken()[at:]))
-            for _ in range(3):
+            # Every child walks in eleven passes, so twelve steps put one in its place, which
+            # the step says.
+            for _ in range(12):
                 edition.key("F9")
             edition.key("p")
         if expected:
@@ -202,9 +204,12 @@ def play_heard(orca, edition):
             # A held run's steps may fill a tent before the resume is said.
             at = hear(orca, f"{what} {arg or ''}".strip(), at, expected, expected[-1],
                       ordered=what != "held run")
-            holds = [u for u in orca.spoken()[since:at] if u.startswith(HOLD)]
+            heard = orca.spoken()[since:at]
+            holds = [u for u in heard if u.startswith(HOLD)]
             if len(holds) != (what == "held run"):
                 raise Failure(f"{what}: the hold said {len(holds)} times: {holds}")
+            if what == "held run" and not any(u.startswith(STEPPED) for u in heard):
+                raise Failure(f"{what}: no step was said: {heard}")
         else:
             at = len(orca.spoken())
     edition.quit()

@@ -2256,7 +2256,7 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
          "hold-and-step": case_hold_and_step, "pauses-never-early": case_pauses_never_early,
          "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY),
-         "orca": lambda b, u, c: case_orca(b, u, c)}
+         "orca": lambda engine, u, c: case_orca(engine, u, c)}
 
 
 class HeardPage:
@@ -2283,8 +2283,8 @@ class HeardPage:
         e2e.quit(self.page)
 
 
-def case_orca(_browser, url, case):
-    """What Orca, Debian's screen reader, says of the page in chromium on a screen of the
+def case_orca(engine, url, case):
+    """What Orca, Debian's screen reader, says of the page in the engine on a screen of the
     case's own (Xvfb, a window manager that gives the window the focus, the AT-SPI buses,
     speech-dispatcher's dummy module): the desktop's table of sentences, each heard once,
     through a start, a three-per-tent run at " 1", 入り直し, a run at "10" held, stepped and
@@ -2306,10 +2306,12 @@ def case_orca(_browser, url, case):
                     raise Failure("matchbox-window-manager did not start")
                 time.sleep(0.05)
             orca = orca_e2e.Orca(buses, tmp)
-            own = Browser("chromium", dict(orca.env, TENT_CHROMIUM_SCREEN="1"))
+            own = Browser(engine, dict(orca.env, TENT_CHROMIUM_SCREEN="1", TENT_FIREFOX_SCREEN="1",
+                                       GNOME_ACCESSIBILITY="1"))
             page = launch(own, url, case)
-            orca.until("the page loaded", lambda: any(u.startswith("Finished loading")
-                                                      for u in orca.spoken()))
+            # Orca names the page once it is loaded ("Finished loading …" in chromium and
+            # Firefox; WebKit's window, by its title).
+            orca.until("the page loaded", lambda: any(TITLE in u for u in orca.spoken()))
             orca_e2e.play_heard(orca, HeardPage(page))
         finally:
             if page:
@@ -2357,7 +2359,7 @@ def main():
             started = time.monotonic()
             try:
                 # The Orca case starts a browser of its own, on a screen of its own.
-                CASES[case](None if case == "orca" else browser_for(case), url, case)
+                CASES[case](args.engine if case == "orca" else browser_for(case), url, case)
             except Failure as e:
                 log(f"FAIL {args.engine} {case}: {e}")
                 failed.append(case)

@@ -8,9 +8,12 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { PuppeteerEngine, onPath, removing } from './puppeteer.mjs';
 
+// On a screen (TENT_FIREFOX_SCREEN, with DISPLAY): a window that Firefox puts on the AT-SPI
+// bus for a screen reader, which a headless Firefox does not.
 const options = () => ({
-  browser: 'firefox', headless: true,
+  browser: 'firefox', headless: !process.env.TENT_FIREFOX_SCREEN,
   executablePath: onPath(['firefox-esr', 'firefox'], 'TENT_FIREFOX', 'firefox-esr'),
+  ...(process.env.TENT_FIREFOX_SCREEN ? { args: ['--width=1000', '--height=700'] } : {}),
 });
 
 export async function launch() {
