@@ -72,6 +72,11 @@ HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent)
     browser_->setOpenLinks(false);
     browser_->setHtml(html());
     browser_->setAccessibleName(QStringLiteral("ヘルプ"));
+    // A caret that the arrow keys move line by line, which a screen reader reads out as it
+    // moves; the dialog says on opening what the help holds and how to read it.
+    browser_->setTextInteractionFlags(browser_->textInteractionFlags() |
+                                      Qt::TextSelectableByKeyboard);
+    setAccessibleDescription(text(helpGuide(Edition::Desktop)));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -80,6 +80,16 @@ private slots:
              {"3x + 6 = 5x − 2", "x = 4", "F11", "F8", "F9", "Ctrl+0", "バージョン"})
             QVERIFY2(shown.contains(QString::fromUtf8(wanted)), wanted);
         QVERIFY(shown.contains(QString::fromUtf8(version().data(), qsizetype(version().size()))));
+        // The help opens with the focus on its text, read from its top line by line with the
+        // arrow keys (a screen reader speaks each line the caret comes to).
+        QTRY_COMPARE(QApplication::focusWidget(), help->browser());
+        QCOMPARE(help->browser()->textCursor().position(), 0);
+        QTest::keyClick(help->browser(), Qt::Key_Down); // from the heading to the paragraph
+        QCOMPARE(help->browser()->textCursor().blockNumber(), 1);
+        const int paragraph = help->browser()->textCursor().position();
+        QTest::keyClick(help->browser(), Qt::Key_Down); // its next line
+        QCOMPARE(help->browser()->textCursor().blockNumber(), 1);
+        QVERIFY(help->browser()->textCursor().position() > paragraph);
         QCOMPARE(w.view.size(), size);
         QCOMPARE(w.form.Command1.Caption(), "入り直し");
 

@@ -210,9 +210,13 @@ val help()
     return parts;
 }
 
+// What the help's dialog says of itself as it opens.
+std::string guide() { return helpGuide(Edition::Web); }
+
 EMSCRIPTEN_BINDINGS(tent_lesson)
 {
     emscripten::function("help", &help);
+    emscripten::function("helpGuide", &guide);
     emscripten::function("elementCount", &elementCount);
     emscripten::function("elementInfo", &elementInfo);
     emscripten::function("stateOf", &stateOf);

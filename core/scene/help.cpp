@@ -532,4 +532,12 @@ std::vector<HelpPart> helpFor(Edition edition)
     return parts;
 }
 
+std::string helpGuide(Edition edition)
+{
+    std::string headings;
+    for (const HelpPart& p : helpFor(edition))
+        headings += (headings.empty() ? "「" : "、「") + p.heading + "」";
+    return headings + "の順に書いてあります。上下の矢印キーで一行ずつ読めます。Escape で閉じます。";
+}
+
 } // namespace scene

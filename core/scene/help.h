@@ -35,4 +35,8 @@ struct HelpPart {
 // The help of one edition, in reading order, the version filled in.
 std::vector<HelpPart> helpFor(Edition edition);
 
+// What the help says of itself as it opens, to a pupil who listens to it: its parts by
+// heading, and how to read on and to close it. The dialog's description in each edition.
+std::string helpGuide(Edition edition);
+
 } // namespace scene

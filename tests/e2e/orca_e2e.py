@@ -109,8 +109,9 @@ class Orca:
             self.close()
             raise
 
-    def until(self, what, test, deadline=DEADLINE, check=True):
-        """Waits until test() holds; with `check`, fails at once if a process ended."""
+    def until(self, what, test, deadline=DEADLINE, check=True, heard_since=None):
+        """Waits until test() holds; with `check`, fails at once if a process ended. A
+        failure tells what was heard from utterance `heard_since` on, where given."""
         end = time.monotonic() + deadline
         while not test():
             for p in self.procs if check else ():
@@ -122,7 +123,8 @@ class Orca:
                     raise Failure(f"{' '.join(map(str, p.args[:2]))} ended with status "
                                   f"{p.returncode}{said}")
             if time.monotonic() > end:
-                raise Failure(f"{what}: not within {deadline:.0f} s")
+                heard = "" if heard_since is None else f"; heard {self.spoken()[heard_since:]}"
+                raise Failure(f"{what}: not within {deadline:.0f} s{heard}")
             time.sleep(0.05)
 
     def text(self):
@@ -172,13 +174,18 @@ LESSON = [
     ("speed", " 1", []),
     ("run", "five", FIVE),
 ]
+# The help's guide names its parts (they differ with the edition) and the keys.
+GUIDE = "の順に書いてあります。上下の矢印キーで一行ずつ読めます。Escape で閉じます。"
+HELP_PARTS = "「この授業について」、「授業での使い方」、「キー操作」、「バージョン」、「ライセンス」"
+HELP_TEXT = "「１次方程式の利用」は、中学校の数学で、１次方程式を使って文章題を解く"
 HOLD = "一時停止中。"
 STEPPED = "1歩進めました。"
 
 
 def play_heard(orca, edition):
-    """Plays LESSON on an edition (start(), speed(text), run(name), key(name), quit()) and
-    judges what Orca said; then, that Orca was never given anything but text to speak."""
+    """Plays LESSON on an edition (start(), speed(text), run(name), key(name), help(),
+    quit()), opens the help and reads its first line, and judges what Orca said; then, that
+    Orca was never given anything but text to speak."""
     at = len(orca.spoken())
     for what, arg, expected in LESSON:
         if what == "start":
@@ -212,6 +219,23 @@ def play_heard(orca, edition):
                 raise Failure(f"{what}: no step was said: {heard}")
         else:
             at = len(orca.spoken())
+    # The help, as it opens: what it holds and how to read it, once; the arrow key reads on.
+    at = len(orca.spoken())
+    edition.help()
+    # ↓ once Orca has said the focus is on the help's text (it reads on from there).
+    orca.until("the help's text with the focus",
+               lambda: any(GUIDE in u for u in orca.spoken()[at:])
+               and (not edition.HELP_FOCUS or edition.HELP_FOCUS in orca.spoken()[at:]),
+               heard_since=at)
+    edition.key("Down")
+    orca.until("the help's first line",
+               lambda: any(u.startswith(HELP_TEXT) for u in orca.spoken()[at:]), heard_since=at)
+    heard = orca.spoken()[at:]
+    log("  help: " + " | ".join(heard))
+    guides = [u for u in heard if GUIDE in u]
+    if len(guides) != 1 or HELP_PARTS not in guides[0]:
+        raise Failure(f"help: heard {heard}, not the guide once, from {HELP_PARTS}")
+    edition.key("Escape")
     edition.quit()
     bad = [line for line in orca.text().splitlines() if BAD in line]
     if bad:
@@ -244,6 +268,12 @@ class Desktop:
 
     def key(self, name):
         e2e.key(self.app, name)
+
+    # What Orca says as the help's text takes the focus, after the dialog and its guide.
+    HELP_FOCUS = "ヘルプ label."
+
+    def help(self):
+        e2e.key(self.app, "F1")
 
     def quit(self):
         e2e.quit(self.app)

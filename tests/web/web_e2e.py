@@ -2263,9 +2263,13 @@ class HeardPage:
     """The page, played by the browser's mouse and keys, for orca_e2e.play_heard."""
 
     KEYS = {"space": " "}
+    # The keys Orca reads the page by, in browse mode, which it takes from the X server
+    # before the browser has them (the driver's keys reach the page alone).
+    ORCAS = {"Down"}
 
-    def __init__(self, page):
+    def __init__(self, page, server):
         self.page = page
+        self.server = server
 
     def start(self):
         e2e.press(self.page, "start")
@@ -2277,7 +2281,17 @@ class HeardPage:
         e2e.press(self.page, name)
 
     def key(self, name):
-        self.page.server.do("press", key=self.KEYS.get(name, name))
+        if name in self.ORCAS:
+            subprocess.run(["xdotool", "key", name], env=self.server.env, check=True)
+        else:
+            self.page.server.do("press", key=self.KEYS.get(name, name))
+
+    # The help's text takes the focus with the guide as its description.
+    HELP_FOCUS = None
+
+    def help(self):
+        self.page.server.do("eval", js="document.getElementById('help-button').focus()")
+        self.key("space")
 
     def quit(self):
         e2e.quit(self.page)
@@ -2312,7 +2326,7 @@ def case_orca(engine, url, case):
             # Orca names the page once it is loaded ("Finished loading …" in chromium and
             # Firefox; WebKit's window, by its title).
             orca.until("the page loaded", lambda: any(TITLE in u for u in orca.spoken()))
-            orca_e2e.play_heard(orca, HeardPage(page))
+            orca_e2e.play_heard(orca, HeardPage(page, server))
         finally:
             if page:
                 page.close()

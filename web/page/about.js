@@ -65,7 +65,11 @@ var TentAbout = (() => {
   });
   // The program's text is there once it has started; after its end, or a start that
   // failed, nothing of it, the help included, takes input any more.
-  document.addEventListener('tent-shown', () => fill(Module.help()), { once: true });
+  document.addEventListener('tent-shown', () => {
+    fill(Module.help());
+    // Not shown: what a screen reader says of the dialog as it opens.
+    document.getElementById('about-guide').textContent = Module.helpGuide();
+  }, { once: true });
   for (const type of ['tent-ended', 'tent-failed']) {
     document.addEventListener(type, () => {
       if (dialog.open) dialog.close();
