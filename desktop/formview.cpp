@@ -8,6 +8,10 @@
 #include "stretch.h"
 #include "zoomstyle.h"
 
+#include "animation/keys.h"
+#include "lesson/badge.h"
+#include "scene/order.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -34,6 +38,23 @@ namespace scene {
 namespace {
 
 QColor qcolor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+Qt::Key qtKey(animation::Key k)
+{
+    switch (k) {
+    case animation::Key::F8:
+        return Qt::Key_F8;
+    case animation::Key::Pause:
+        return Qt::Key_Pause;
+    case animation::Key::P:
+        return Qt::Key_P;
+    case animation::Key::F9:
+        return Qt::Key_F9;
+    case animation::Key::Right:
+        return Qt::Key_Right;
+    }
+    return Qt::Key_unknown;
+}
 
 // The core's texts are UTF-8; they become Qt's UTF-16 here, and only here.
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -229,21 +250,6 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(qtext(form_.Caption()));
 
-    std::vector<int> window, inScene;
-    for (int id = 0; id < kElementCount; ++id) {
-        const ElementInfo& e = kElements[std::size_t(id)];
-        if (isWindowed(e.kind))
-            continue;
-        (e.container == Container::Window ? window : inScene).push_back(id);
-    }
-    const auto backToFront = [](int a, int b) {
-        return kElements[std::size_t(a)].stack > kElements[std::size_t(b)].stack;
-    };
-    std::sort(window.begin(), window.end(), backToFront);
-    std::sort(inScene.begin(), inScene.end(), backToFront);
-    windowOrder_ = std::move(window);
-    sceneOrder_ = std::move(inScene);
-
     // The title picture is wanted at the first paint; the others, wanted at the first press
     // of the start button, and the icon are drawn once the first frame is shown, so as not
     // to take the processor from it.
@@ -338,9 +344,7 @@ QFont FormView::fontOf(const ElementInfo& e) const { return fontOf(e, zoom_); }
 QFont FormView::fontOf(const ElementInfo& e, qreal zoom)
 {
     QFont f(faceUsed());
-    // Pixel sizes, not points: the window is fixed in pixels, so its text must be too,
-    // whatever the screen's dots per inch.
-    f.setPixelSize(std::max(1, int(std::lround(e.font.points * 96.0 / 72.0 * zoom))));
+    f.setPixelSize(captionPixels(e.font, zoom));
     f.setWeight(e.font.weight >= 700 ? QFont::Bold : QFont::Normal);
     return f;
 }
@@ -389,13 +393,7 @@ void FormView::buildWidgets()
     widgets_[std::size_t(form_.Combo1.id())] = combo;
 
     // The focus order of the description; hidden and disabled widgets are skipped by Qt.
-    std::vector<int> tabbed;
-    for (int id = 0; id < kElementCount; ++id)
-        if (kElements[std::size_t(id)].tab > 0)
-            tabbed.push_back(id);
-    std::sort(tabbed.begin(), tabbed.end(), [](int a, int b) {
-        return kElements[std::size_t(a)].tab < kElements[std::size_t(b)].tab;
-    });
+    const std::span<const int> tabbed = focusOrder();
     for (std::size_t i = 1; i < tabbed.size(); ++i)
         setTabOrder(widget(tabbed[i - 1]), widget(tabbed[i]));
     widget(tabbed.front())->setFocus();
@@ -545,6 +543,7 @@ void FormView::followPace(animation::Pace& pace)
     // reader that reads the scene box hears what the scene holds, and the hold is said by
     // the announcer.
     heldBadge_ = new QLabel(qtext(animation::kHeldBadge), this);
+    heldBadge_->setObjectName(QStringLiteral("heldBadge"));
     heldBadge_->setAlignment(Qt::AlignCenter);
     heldBadge_->setAccessibleName(heldBadge_->text());
     heldBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -558,10 +557,12 @@ void FormView::followPace(animation::Pace& pace)
         connect(s, &QShortcut::activated, this, act);
         paceKeys_.push_back(s);
     };
-    for (const auto k : {Qt::Key_F8, Qt::Key_Pause, Qt::Key_P})
-        key(QKeySequence(k), [&pace] { pace.toggleHold(); });
-    for (const auto k : {Qt::Key_F9, Qt::Key_Right})
-        key(QKeySequence(k), [&pace] { pace.step(); });
+    for (const animation::PaceKey& k : animation::kPaceKeys) {
+        if (k.command == animation::PaceCommand::HoldOrResume)
+            key(QKeySequence(qtKey(k.key)), [&pace] { pace.toggleHold(); });
+        else
+            key(QKeySequence(qtKey(k.key)), [&pace] { pace.step(); });
+    }
 
     pace.changed = [this, &pace](animation::Pace::Change change) {
         for (QShortcut* s : paceKeys_)
@@ -589,12 +590,12 @@ void FormView::placeHeldBadge()
                        "padding: 0 %2px;")
             .arg(std::max(1, int(std::lround(2 * zoom_))))
             .arg(pad));
-    heldBadge_->adjustSize();
-    const int margin = int(std::lround(6 * zoom_));
+    // Where nothing of the scene ever is, in the scene box as its widget is placed.
+    const lesson::Box place = lesson::heldBadgePlace();
     const auto& g = kElements[std::size_t(form_.gamen.id())].geometry;
-    // The scene box's top right corner, as its widget is placed.
-    const QPoint corner = origin_ + QPoint(px(float(g[0])) + px(float(g[2])), px(float(g[1])));
-    heldBadge_->move(corner + QPoint(-heldBadge_->width() - margin, margin));
+    const QPoint scene = origin_ + QPoint(px(float(g[0])), px(float(g[1])));
+    heldBadge_->setGeometry(QRect(scene + QPoint(px(float(place[0])), px(float(place[1]))),
+                                  QSize(px(float(place[2])), px(float(place[3])))));
     heldBadge_->raise();
 }
 
@@ -671,17 +672,17 @@ void FormView::followWrite(const Write& w)
     if (QWidget* widget = this->widget(w.element)) {
         switch (w.property) {
         case Property::Visible:
+            if (!now.visible)
+                keepFocusFrom(widget, w.element);
             widget->setVisible(now.visible);
             break;
         case Property::Enabled:
-            // A run disables the button that started it. Left to Qt, the focus would move
-            // on to the speed box with its text selected, where the next stray key replaces
-            // the speed; the scene box takes no keys. When the start button comes back at
-            // the run's end, it takes the focus, so that Space or Enter starts again.
-            if (!now.enabled && widget->hasFocus() && sceneBox_->isVisible())
-                sceneBox_->setFocus(Qt::OtherFocusReason);
+            // A run disables the button that started it; the core says where the focus goes
+            // (the scene box, during a run) and who takes it back at the run's end.
+            if (!now.enabled)
+                keepFocusFrom(widget, w.element);
             widget->setEnabled(now.enabled);
-            if (now.enabled && w.element == form_.Command1.id() && focusIsParked())
+            if (now.enabled && takesWaitingFocus(w.element) && focusIsParked())
                 widget->setFocus(Qt::OtherFocusReason);
             break;
         case Property::Caption:
@@ -696,6 +697,15 @@ void FormView::followWrite(const Write& w)
         return;
     }
     repaint(w.element, w.before);
+}
+
+void FormView::keepFocusFrom(QWidget* going, int id)
+{
+    if (!going->hasFocus())
+        return;
+    const int to = focusAfterLosing(form_, id);
+    if (QWidget* w = to == kNoElement ? nullptr : widget(to); w && w->isVisible())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 bool FormView::focusIsParked() const
@@ -807,7 +817,7 @@ void FormView::prefetchTheRest()
 
 void FormView::paintContainer(QPainter& p, Container c, const QRect& area)
 {
-    for (int id : c == Container::SceneBox ? sceneOrder_ : windowOrder_) {
+    for (int id : paintOrder(c)) {
         if (form_.state(id).visible && box(id).intersects(area))
             drawElement(p, id);
     }

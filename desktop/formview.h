@@ -67,8 +67,9 @@ public:
 
     // The teacher's hold and step during a run, wherever the focus is: F8 or the Pause key
     // holds and resumes, F9 steps; P and Right do the same except in the speed box, where
-    // they are typing. While the run is held a badge shows over the scene's top right
-    // corner; it is the view's, not an element. Outside a run the keys do nothing.
+    // they are typing (the core's table of them, animation/keys.h). While the run is held a
+    // badge shows where nothing of the scene ever is (lesson/badge.h); it is the view's,
+    // not an element. Outside a run the keys do nothing.
     void followPace(animation::Pace& pace);
     bool heldBadgeShown() const;
 
@@ -101,6 +102,8 @@ private:
     void buildWidgets();
     bool fits(qreal zoom) const;
     bool focusIsParked() const;
+    // `going`, the widget of element `id`, is about to be hidden or disabled.
+    void keepFocusFrom(QWidget* going, int id);
     void applyLayout();
     void placeHeldBadge();
     void follow(const Write& w);
@@ -159,8 +162,6 @@ private:
     // Each label's caption as Qt text: a label's caption never changes, so it is converted
     // from the core's UTF-8 once, not on every paint.
     std::array<QString, kElementCount> labelText_{};
-    // Graphical elements of each container, back to front.
-    std::vector<int> windowOrder_, sceneOrder_;
 };
 
 } // namespace scene

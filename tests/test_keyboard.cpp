@@ -4,6 +4,7 @@
 // the focus goes during and after a run, Enter and Escape, a focus ring that shows on a
 // projector, and what assistive technology is told.
 
+#include "animation/keys.h"
 #include "desktop/application.h"
 #include "desktop/formview.h"
 #include "desktop/speedbox.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
 
 using namespace scene;
 
@@ -83,6 +85,55 @@ private slots:
         p.key(Qt::Key_Space); // 入り直し brings the crowd back
         QVERIFY(p.form.Image3[17].Visible());
         QVERIFY(p.form.Command3.Enabled());
+    }
+
+    // Each hold and step key of the core's table, the one the help's key table is built
+    // from, during a run: from the scene box, where the focus waits, it holds (a step holds
+    // after the next pass); in the speed box a key that types is typing there, and the run
+    // plays on to its end.
+    void theCoresHoldAndStepKeysWorkWhereverTheyTypeNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("inSpeedBox");
+        QTest::addColumn<bool>("holds");
+        for (const animation::PaceKey& k : animation::kPaceKeys) {
+            const QByteArray name(k.label.data(), qsizetype(k.label.size()));
+            QTest::newRow(name + " in the scene box") << int(k.key) << false << true;
+            QTest::newRow(name + " in the speed box") << int(k.key) << true << !k.typing;
+        }
+    }
+    void theCoresHoldAndStepKeysWorkWhereverTheyTypeNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, inSpeedBox);
+        QFETCH(bool, holds);
+        static const std::map<animation::Key, Qt::Key> kQtKeys{
+            {animation::Key::F8, Qt::Key_F8},
+            {animation::Key::Pause, Qt::Key_Pause},
+            {animation::Key::P, Qt::Key_P},
+            {animation::Key::F9, Qt::Key_F9},
+            {animation::Key::Right, Qt::Key_Right}};
+        Program p;
+        p.view.followPace(p.lesson.pace());
+        QVERIFY(QTest::qWaitForWindowActive(&p.view));
+        p.form.Command1.click();
+        bool pressed = false;
+        p.runtime.onEvents = [&] {
+            if (pressed || p.runtime.processed < 5)
+                return;
+            pressed = true;
+            if (inSpeedBox)
+                static_cast<SpeedBox*>(p.widget(p.form.Combo1))->lineEdit()->setFocus();
+            QCOMPARE(QApplication::focusWidget()->window(), &p.view);
+            p.key(kQtKeys.at(animation::Key(key)));
+        };
+        p.form.Command3.click();
+        QVERIFY(pressed);
+        QCOMPARE(p.lesson.pace().held(), holds);
+        QCOMPARE(p.lesson.pace().running(), holds);
+        QCOMPARE(p.view.heldBadgeShown(), holds);
+        p.lesson.pace().resume();
+        QVERIFY(!p.lesson.pace().running());
     }
 
     void enterPressesTheFocusedButtonAsSpaceDoes_data()

@@ -5,11 +5,14 @@
 
 #include "desktop/formview.h"
 #include "desktop/qtruntime.h"
+#include "lesson/badge.h"
 #include "lesson/lesson.h"
 #include "support.h"
 
 #include <QComboBox>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace scene;
 using testing::Recorder;
@@ -69,6 +72,22 @@ const QStringList kBusy{"Command1.Enabled=False",  "Command3.Enabled=False",
                         "Check2(1).Enabled=False"};
 const QStringList kIdle{"Command1.Enabled=True", "Check1(0).Enabled=True", "Check1(1).Enabled=True",
                         "Check2(0).Enabled=True", "Check2(1).Enabled=True"};
+
+// Where a graphical element of the scene box is drawn as the model stands, in twips: a box
+// at its Left and Top of its described size, a line around its ends, widened by its pen.
+QRect drawnAt(const Form& form, int id)
+{
+    const ElementInfo& e = kElements[std::size_t(id)];
+    const State& s = form.state(id);
+    if (e.kind != Kind::Line)
+        return QRect(int(std::floor(s.left)), int(std::floor(s.top)), e.geometry[2] + 1,
+                     e.geometry[3] + 1);
+    const int pen = e.borderWidth * kTwipsPerPixel;
+    return QRect(QPoint(int(std::floor(s.left)), int(std::floor(s.top))),
+                 QPoint(int(std::ceil(s.x2)), int(std::ceil(s.y2))))
+        .normalized()
+        .adjusted(-pen, -pen, pen, pen);
+}
 
 } // namespace
 
@@ -188,6 +207,62 @@ private slots:
             after << tick + ".X1=" + num(v) << tick + ".X2=" + num(v) << bar + ".X2=" + num(v)
                   << bar + ".Y2=" + (run == 3 ? "1750" : "4400");
         QCOMPARE(c.after, after);
+    }
+
+    // The badge that shows while a run is held stands where nothing of the scene ever is:
+    // every write of both runs, played one after the other in either order with every
+    // choice of the number-line boxes, leaves the elements that show clear of its place.
+    void theHeldBadgesPlaceMeetsNothingTheScenesRunsShow_data()
+    {
+        QTest::addColumn<int>("firstRun");
+        QTest::addColumn<bool>("numberLines");
+        QTest::addColumn<bool>("moves");
+        for (int run : {3, 5}) {
+            const QByteArray name = run == 3 ? "3 then 5 per tent" : "5 then 3 per tent";
+            QTest::newRow(name + ", boxes clear") << run << false << false;
+            QTest::newRow(name + ", number lines") << run << true << false;
+            QTest::newRow(name + ", number lines moving") << run << true << true;
+        }
+    }
+    void theHeldBadgesPlaceMeetsNothingTheScenesRunsShow()
+    {
+        QFETCH(int, firstRun);
+        QFETCH(bool, numberLines);
+        QFETCH(bool, moves);
+        const lesson::Box b = lesson::heldBadgePlace();
+        const QRect place(b[0], b[1], b[2], b[3]);
+        const auto& scene = kElements[std::size_t(find("gamen"))].geometry;
+        QVERIFY(QRect(0, 0, scene[2], scene[3]).contains(place));
+        QCOMPARE(place.size(), QSize(lesson::kHeldBadgeWidth, lesson::kHeldBadgeHeight));
+
+        Lesson l;
+        int checked = 0;
+        const auto clear = [&](int id) {
+            const ElementInfo& e = kElements[std::size_t(id)];
+            if (e.container != Container::SceneBox || !l.form.state(id).visible)
+                return true;
+            ++checked;
+            return !drawnAt(l.form, id).intersects(place);
+        };
+        for (int id = 0; id < kElementCount; ++id)
+            QVERIFY2(clear(id), qPrintable(testing::nameOf(id)));
+        QStringList covering;
+        const Listener look = [&](const Write& w) {
+            if (w.element != kFormId && !clear(w.element))
+                covering << testing::describe(l.form, w);
+        };
+        l.form.setListener(look);
+        for (CheckBox* box : {&l.form.Check1[0], &l.form.Check2[0]})
+            box->setValue(numberLines);
+        for (CheckBox* box : {&l.form.Check1[1], &l.form.Check2[1]})
+            box->setValue(moves);
+        for (int run : {firstRun, 8 - firstRun, firstRun}) {
+            (run == 3 ? l.form.Command3 : l.form.Command4).click();
+            QVERIFY(!l.handlers.pace().running());
+            l.form.Command1.click();
+        }
+        QCOMPARE(covering, QStringList());
+        QVERIFY(checked > 3 * 18 * 11);
     }
 
     void theUpperEllipsisPositionsAreWrittenAsSinglePrecision()

@@ -3,10 +3,14 @@
 // The projector zoom: the whole window scales together, the lesson does not notice.
 
 #include "desktop/formview.h"
+#include "lesson/badge.h"
 #include "lesson/lesson.h"
 #include "support.h"
 
+#include <QLabel>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace scene;
 using testing::Recorder;
@@ -110,6 +114,57 @@ private slots:
         QCOMPARE(zooms, (QList<qreal>{2.5, 1.0}));
         QCOMPARE(zoomed.size(), atOne.size());
         QCOMPARE(zoomed, atOne);
+    }
+
+    // The held badge stands at the core's place in the scene box at every zoom, held at
+    // 100 % and zoomed while held: whole, and over nothing but the scene's white.
+    void theHeldBadgeStandsWhereTheSceneIsWhiteAtEveryZoom_data()
+    {
+        QTest::addColumn<qreal>("zoom");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("150 %") << 1.5;
+        QTest::newRow("300 %") << 3.0;
+    }
+    void theHeldBadgeStandsWhereTheSceneIsWhiteAtEveryZoom()
+    {
+        QFETCH(qreal, zoom);
+        Program p;
+        p.view.followPace(p.handlers.pace());
+        p.form.Command1.click();
+        p.form.Check2[0].click();
+        p.form.Check2[1].click();
+        // Held with the first children of the lower row on their way.
+        p.runtime.onEvents = [&] {
+            if (p.runtime.processed == 40)
+                p.handlers.pace().hold();
+        };
+        p.form.Command4.click();
+        QVERIFY(p.handlers.pace().held());
+        QVERIFY(p.view.heldBadgeShown());
+        p.view.setZoom(zoom);
+
+        const auto* badge = p.view.findChild<QLabel*>(QStringLiteral("heldBadge"));
+        QVERIFY(badge);
+        QWidget* scene = p.view.widget(p.form.gamen.id());
+        const lesson::Box b = lesson::heldBadgePlace();
+        const auto px = [&](int twips) { return int(std::lround(twips * zoom / 15)); };
+        const QRect place(px(b[0]), px(b[1]), px(b[2]), px(b[3]));
+        QCOMPARE(badge->geometry(), place.translated(scene->pos()));
+        QVERIFY(scene->rect().contains(place));
+        QVERIFY2(badge->sizeHint().width() <= place.width() &&
+                     badge->sizeHint().height() <= place.height(),
+                 qPrintable(QStringLiteral("the badge needs %1 x %2")
+                                .arg(badge->sizeHint().width())
+                                .arg(badge->sizeHint().height())));
+        // The scene box's own drawing, which the badge lies over, is white there.
+        const QImage drawn = scene->grab().toImage();
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                QCOMPARE(drawn.pixelColor(x, y), QColor(Qt::white));
+        // The window shows the badge's red there.
+        const QImage shown = p.view.grab().toImage();
+        QCOMPARE(shown.pixelColor(badge->geometry().topLeft() + QPoint(px(60), px(300))),
+                 QColor(0xc0, 0, 0));
     }
 
     // The picture cache holds one zoom's pictures: after 100 % → 300 % → 100 % as many as at

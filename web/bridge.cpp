@@ -2,11 +2,14 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "bridge.h"
 
+#include "animation/keys.h"
 #include "animation/speed.h"
+#include "lesson/badge.h"
 #include "scene/accessible.h"
 #include "scene/description.h"
 #include "scene/help.h"
 #include "scene/naming.h"
+#include "scene/order.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -14,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 using emscripten::val;
 using namespace scene;
@@ -124,7 +128,7 @@ val elementInfo(int id)
     i.set("text", std::string(e.text));
     val font = val::object();
     // Pixel sizes, not points, as on the desktop: the window is fixed in pixels.
-    font.set("px", int(std::lround(e.font.points * 96.0 / 72.0)));
+    font.set("px", captionPixels(e.font, 1.0));
     font.set("weight", e.font.weight);
     i.set("font", font);
     i.set("autoSize", e.autoSize);
@@ -187,6 +191,85 @@ val stateOf(int id)
     return v;
 }
 
+val ids(std::span<const int> order)
+{
+    val all = val::array();
+    for (int id : order)
+        all.call<void>("push", id);
+    return all;
+}
+
+// The elements that take the focus, in the described order.
+val focusOrderOf() { return ids(focusOrder()); }
+
+// The graphical elements of "window" or "scene", back to front.
+val paintOrderOf(const std::string& container)
+{
+    return ids(paintOrder(container == "scene" ? Container::SceneBox : Container::Window));
+}
+
+// Where the focus goes when the control holding it is about to be hidden or disabled:
+// `going` is that control's element, or -1 for a control of the page's own; -1 back for
+// nowhere. Asked after the write, as the page is told of it.
+int focusAfter(int going) { return focusAfterLosing(*shown, going); }
+
+// Whether an element just enabled takes the focus where it waits (nothing, the scene box, or
+// a control that can no longer take it).
+bool takesFocusWhenEnabled(int id) { return takesWaitingFocus(id); }
+
+// A caption's font size in CSS pixels at a zoom, as the desktop draws it at that zoom.
+int captionPx(int id, double zoom)
+{
+    return captionPixels(kElements.at(std::size_t(id)).font, zoom);
+}
+
+// The hold and step keys, from the table the desktop reads and the help is built from: each
+// with the values of KeyboardEvent.key that give it, its name in the help, what it asks
+// ("holdOrResume" or "step", the names of the page's commands), and whether it types in a
+// text field, where it is then left to the field.
+val paceKeys()
+{
+    val all = val::array();
+    for (const animation::PaceKey& k : animation::kPaceKeys) {
+        val keys = val::array();
+        switch (k.key) {
+        case animation::Key::F8:
+            keys.call<void>("push", std::string("F8"));
+            break;
+        case animation::Key::Pause:
+            keys.call<void>("push", std::string("Pause"));
+            break;
+        case animation::Key::P:
+            keys.call<void>("push", std::string("p"));
+            keys.call<void>("push", std::string("P"));
+            break;
+        case animation::Key::F9:
+            keys.call<void>("push", std::string("F9"));
+            break;
+        case animation::Key::Right:
+            keys.call<void>("push", std::string("ArrowRight"));
+            break;
+        }
+        val v = val::object();
+        v.set("keys", keys);
+        v.set("label", std::string(k.label));
+        v.set("command",
+              std::string(k.command == animation::PaceCommand::HoldOrResume ? "holdOrResume"
+                                                                            : "step"));
+        v.set("typing", k.typing);
+        all.call<void>("push", v);
+    }
+    return all;
+}
+
+// Where the held badge shows: {left, top, width, height} in the scene box's pixels, a place
+// that nothing of the scene covers in any state of either run.
+val heldBadgePlace()
+{
+    const lesson::Box b = lesson::heldBadgePlace();
+    return box(b[0], b[1], b[2], b[3]);
+}
+
 // The help of the web edition, part by part, for the page's help dialog.
 val help()
 {
@@ -224,6 +307,13 @@ EMSCRIPTEN_BINDINGS(tent_lesson)
     emscripten::function("caption", &caption);
     emscripten::function("scenePictures", &scenePictures);
     emscripten::function("heldBadge", &heldBadge);
+    emscripten::function("heldBadgePlace", &heldBadgePlace);
+    emscripten::function("paceKeys", &paceKeys);
+    emscripten::function("focusOrder", &focusOrderOf);
+    emscripten::function("paintOrder", &paintOrderOf);
+    emscripten::function("focusAfter", &focusAfter);
+    emscripten::function("takesFocusWhenEnabled", &takesFocusWhenEnabled);
+    emscripten::function("captionPx", &captionPx);
     emscripten::function("holdOrResume", &holdOrResume);
     emscripten::function("step", &step);
 }
@@ -263,16 +353,7 @@ Bridge::~Bridge()
     pace_.changed = nullptr;
 }
 
-void Bridge::show()
-{
-    int first = -1;
-    for (int id = 0; id < kElementCount; ++id) {
-        const int tab = kElements[std::size_t(id)].tab;
-        if (tab > 0 && (first < 0 || tab < kElements[std::size_t(first)].tab))
-            first = id;
-    }
-    val::global("TentView").call<void>("show", first);
-}
+void Bridge::show() { val::global("TentView").call<void>("show", focusOrder().front()); }
 
 void Bridge::end()
 {

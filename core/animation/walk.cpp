@@ -4,6 +4,8 @@
 
 #include "pause.h"
 
+#include <algorithm>
+
 namespace animation {
 
 namespace {
@@ -46,6 +48,15 @@ Task<bool> Walk(scene::Form& form, Pace& pace, std::int16_t k, float TX, float T
     }
     child.setVisible(false);
     co_return true;
+}
+
+std::array<float, 4> walkReach(float L0, float T0, float TX, float TY, float R, Rule rule)
+{
+    const float increment = float(double(T0) - double(TY) + double(R)) / 10.0f;
+    // At most eleven passes, each by one increment (Drift), or all at the one height (Level).
+    const float far =
+        rule == Rule::Drift ? T0 - (kPassesOfAnExactWalk + 1) * increment : TY - increment;
+    return {std::min(L0, TX), std::min(T0, far), std::max(L0, TX), std::max(T0, far)};
 }
 
 } // namespace animation

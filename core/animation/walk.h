@@ -6,6 +6,7 @@
 #include "animation/task.h"
 #include "scene/model.h"
 
+#include <array>
 #include <cstdint>
 
 namespace animation {
@@ -25,5 +26,11 @@ enum class Ending : std::uint8_t { RestoreAndHide, HideOnly };
 // Gives false when the program ended during a pause; nothing was written after it.
 [[nodiscard]] Task<bool> Walk(scene::Form& form, Pace& pace, std::int16_t k, float TX, float TY,
                               float R, Rule rule, Delay delay, Ending ending);
+
+// Where such a walk may put the child's Left and Top, from where it stands (L0, T0): the
+// least and the greatest of each, {left, top, left, top}. A pass's height may run past
+// the target's by part of an increment, and Level puts the child at one height off its
+// start, so the answer is a bound, with an increment to spare.
+std::array<float, 4> walkReach(float L0, float T0, float TX, float TY, float R, Rule rule);
 
 } // namespace animation

@@ -3,8 +3,12 @@
 #include "lesson.h"
 
 #include "animation/walk.h"
+#include "badge.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
+#include <utility>
 
 namespace lesson {
 
@@ -55,6 +59,38 @@ constexpr Phase kFivePerTent[] = {
 };
 // clang-format on
 
+// A run: its phases, and the progress tick Line1(tick) and bar Line2(bar) of its row's
+// number line, whose bar runs at height barY.
+struct RunTable {
+    std::span<const Phase> phases;
+    std::int16_t tick, bar;
+    float barY;
+};
+constexpr RunTable kThree{kThreePerTent, 2, 2, 1750};
+constexpr RunTable kFive{kFivePerTent, 5, 3, 4400};
+
+// Where child k of a phase walks to: TX, TY and R of its walk. `at(name, index)` gives the
+// Left and Top of the target element.
+struct Aim {
+    float TX = 0, TY = 0, R = 350;
+};
+template <class At> Aim aimOf(const Phase& phase, std::int16_t k, At at)
+{
+    switch (phase.target) {
+    case Target::Berth: {
+        const auto [x, y] = at("Shape1", std::int16_t(k + phase.offset));
+        return {x, y};
+    }
+    case Target::Ellipsis: {
+        const auto [x, y] = at("Label2", phase.offset);
+        return {x, y};
+    }
+    case Target::WaitingSpot:
+        return {float(std::int16_t(6200 + (k - 11) * 390)), 360, 0};
+    }
+    return {};
+}
+
 // The number line of a run's row: moved after every child while its move box is ticked.
 struct Row {
     scene::CheckBox& moveBox;
@@ -70,22 +106,10 @@ animation::Task<bool> play(scene::Form& form, animation::Pace& pace, std::span<c
 {
     for (const Phase& phase : phases) {
         for (std::int16_t k = phase.first; k <= phase.last; ++k) {
-            float TX = 0, TY = 0, R = 350;
-            switch (phase.target) {
-            case Target::Berth:
-                TX = form.Shape1[std::int16_t(k + phase.offset)].Left();
-                TY = form.Shape1[std::int16_t(k + phase.offset)].Top();
-                break;
-            case Target::Ellipsis:
-                TX = form.Label2[phase.offset].Left();
-                TY = form.Label2[phase.offset].Top();
-                break;
-            case Target::WaitingSpot:
-                TX = std::int16_t(6200 + (k - 11) * 390);
-                TY = 360;
-                R = 0;
-                break;
-            }
+            const auto [TX, TY, R] = aimOf(phase, k, [&form](std::string_view name, int i) {
+                const scene::State& s = form.state(scene::find(name, i));
+                return std::pair{s.left, s.top};
+            });
             if (!co_await animation::Walk(form, pace, k, TX, TY, R, phase.rule, phase.delay,
                                           phase.ending))
                 co_return false;
@@ -138,8 +162,8 @@ Run Lesson::Command3_Click()
     enterBusy(form);
     pace_.begin();
     // Named, not braced inside the co_await: GCC 12 miscompiles that temporary.
-    const Row upper{form.Check1[1], form.Line1[2], form.Line2[2], 1750};
-    if (!co_await play(form, pace_, kThreePerTent, upper))
+    const Row upper{form.Check1[1], form.Line1[kThree.tick], form.Line2[kThree.bar], kThree.barY};
+    if (!co_await play(form, pace_, kThree.phases, upper))
         co_return;
     pace_.finish();
     enterIdle(form);
@@ -151,11 +175,50 @@ Run Lesson::Command4_Click()
 {
     enterBusy(form);
     pace_.begin();
-    const Row lower{form.Check2[1], form.Line1[5], form.Line2[3], 4400};
-    if (!co_await play(form, pace_, kFivePerTent, lower))
+    const Row lower{form.Check2[1], form.Line1[kFive.tick], form.Line2[kFive.bar], kFive.barY};
+    if (!co_await play(form, pace_, kFive.phases, lower))
         co_return;
     pace_.finish();
     enterIdle(form);
+}
+
+std::vector<Box> runReach()
+{
+    // The targets never move: the description's places are where the runs find them.
+    const auto described = [](std::string_view name, int i) {
+        const auto& g = scene::kElements[std::size_t(scene::find(name, i))].geometry;
+        return std::pair{float(g[0]), float(g[1])};
+    };
+    const auto box = [](float left, float top, float right, float bottom) {
+        const int l = int(std::floor(left)), t = int(std::floor(top));
+        return Box{l, t, int(std::ceil(right)) - l, int(std::ceil(bottom)) - t};
+    };
+    std::vector<Box> reach;
+    for (const RunTable& run : {kThree, kFive}) {
+        const auto& tick = scene::kElements[std::size_t(scene::find("Line1", run.tick))];
+        const auto& bar = scene::kElements[std::size_t(scene::find("Line2", run.bar))];
+        float from = float(std::min({tick.geometry[0], bar.geometry[0], bar.geometry[2]}));
+        float to = float(std::max({tick.geometry[0], bar.geometry[0], bar.geometry[2]}));
+        for (const Phase& phase : run.phases) {
+            for (std::int16_t k = phase.first; k <= phase.last; ++k) {
+                const auto& child = scene::kElements[std::size_t(scene::find("Image3", k))];
+                const auto& g = child.geometry;
+                const Aim a = aimOf(phase, k, described);
+                const auto r =
+                    animation::walkReach(float(g[0]), float(g[1]), a.TX, a.TY, a.R, phase.rule);
+                reach.push_back(box(r[0], r[1], r[2] + float(g[2]), r[3] + float(g[3])));
+                const float v = float(phase.progress(k));
+                from = std::min(from, v);
+                to = std::max(to, v);
+            }
+        }
+        // The tick stands between its described heights, the bar at barY from its start.
+        const float pen = float(tick.borderWidth * scene::kTwipsPerPixel);
+        const float top = std::min({float(tick.geometry[1]), run.barY, float(bar.geometry[1])});
+        const float bottom = std::max({float(tick.geometry[3]), run.barY, float(bar.geometry[3])});
+        reach.push_back(box(from - pen, top - pen, to + pen, bottom + pen));
+    }
+    return reach;
 }
 
 } // namespace lesson

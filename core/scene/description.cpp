@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "description.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace scene {
 
 // clang-format off
@@ -90,6 +93,11 @@ const std::array<ElementInfo, kElementCount> kElements{{
     {.kind = Kind::Image, .name = "Image3", .index = 17, .container = Container::SceneBox, .geometry = {11640, 0, 615, 975}, .picture = Picture::Child, .stack = 24},
 }};
 // clang-format on
+
+int captionPixels(const Font& font, double zoom)
+{
+    return std::max(1, int(std::lround(double(font.points) * 96.0 / 72.0 * zoom)));
+}
 
 int find(std::string_view name, int index)
 {

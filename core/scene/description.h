@@ -55,6 +55,11 @@ struct Font {
     int weight = 400;
 };
 
+// A caption's font size in pixels at a zoom (1: the window at its described size), rounded
+// to a whole pixel and never below one. Pixels, not points: the window is fixed in pixels,
+// so its text must be too, whatever the screen's dots per inch.
+int captionPixels(const Font& font, double zoom);
+
 enum class Picture : std::uint8_t { None, Title, SmallTent, LargeTent, Child };
 
 constexpr int kTwipsPerPixel = 15;

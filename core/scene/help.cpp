@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "help.h"
 
+#include "animation/keys.h"
+
 #include <array>
 
 #ifndef TENT_VERSION
@@ -468,6 +470,9 @@ constexpr std::array kSections{
             kWeb},
 };
 
+// A row of kKeys without keys of its own stands for the hold and step keys' rows.
+constexpr Key kPaceKeysHere{{}, {}, kBoth};
+
 constexpr std::array kKeys{
     Key{"Tab、Shift+Tab",
         "次の（Shift "
@@ -478,9 +483,8 @@ constexpr std::array kKeys{
         "で、続けて押せます。",
         kBoth},
     Key{"↑、↓（速度の欄で）", "速度を一覧の前の値、次の値にします。", kBoth},
-    Key{"F8、Pause、P", "動きを一時停止します。もう一度押すと続けます（P は速度の欄の外で）。",
-        kBoth},
-    Key{"F9、→", "一時停止している間に、一歩だけ進めます（→ は速度の欄の外で）。", kBoth},
+    // The hold and step keys, a row for each command, from the table the key handling reads.
+    kPaceKeysHere,
     Key{"Ctrl+プラス（Ctrl+=）、Ctrl+マイナス",
         "ウィンドウ全体を拡大・縮小します（プロジェクター用、100〜300 %、画面に収まるまで）。",
         kDesktop},
@@ -496,6 +500,22 @@ constexpr std::array kKeys{
     Key{"F1", "このヘルプを開きます。", kDesktop},
     Key{"Escape", "このヘルプを閉じます。", kBoth},
 };
+
+// "F8、Pause、P" and what they do, with the keys that work outside the speed box only.
+std::pair<std::string, std::string> paceKeysRow(const animation::PaceCommandHelp& command)
+{
+    std::string keys, typing;
+    for (const animation::PaceKey& k : animation::kPaceKeys) {
+        if (k.command != command.command)
+            continue;
+        keys += (keys.empty() ? "" : "、") + std::string(k.label);
+        if (k.typing)
+            typing += (typing.empty() ? "" : "、") + std::string(k.label);
+    }
+    std::string does(command.does);
+    does += typing.empty() ? "。" : "（" + typing + " は速度の欄の外で）。";
+    return {keys, does};
+}
 
 std::string filled(std::string_view text)
 {
@@ -525,9 +545,15 @@ std::vector<HelpPart> helpFor(Edition edition)
                         ? std::string(s.licence)
                         : std::string(s.copyright) + "\n\n" + std::string(s.licence);
         if (s.id == "keys")
-            for (const Key& k : kKeys)
-                if (k.editions & mine)
+            for (const Key& k : kKeys) {
+                if (!(k.editions & mine))
+                    continue;
+                if (!k.keys.empty())
                     p.keys.emplace_back(k.keys, k.action);
+                else
+                    for (const animation::PaceCommandHelp& c : animation::kPaceCommandHelp)
+                        p.keys.push_back(paceKeysRow(c));
+            }
     }
     return parts;
 }

@@ -765,24 +765,27 @@ def case_keys_during_run(server, program, case):
         app.close()
 
 
-# The held badge over the scene's top right corner: the view's own, white on red.
+# The held badge: the view's own, white on red. The page shows it over the scene's top
+# right corner; the desktop where nothing of the scene ever is, the core's place
+# (lesson::heldBadgePlace(), 669, 329, 150 × 42 pixels in the scene box at 100 %).
 SCENE = (16, 56, 825, 377)
 BADGE_PROBE = (16 + 825 - 6 - 2 - 3, 56 + 6 + 5)  # in its red, right of the text
+DESKTOP_BADGE_PROBE = (16 + 669 + 2 + 3, 56 + 329 + 2 + 3)  # in its red, left of the text
 
 
-def badge_shown(shot):
-    r, g, b = shot.at(*BADGE_PROBE)
+def badge_shown(shot, at=BADGE_PROBE):
+    r, g, b = shot.at(*at)
     return r > 150 and g < 80 and b < 80
 
 
-def held_look(want):
-    return lambda shot: [] if badge_shown(shot) == want else [
+def held_look(want, at=BADGE_PROBE):
+    return lambda shot: [] if badge_shown(shot, at) == want else [
         "no held badge" if want else "the held badge still shows"]
 
 
-def stepped_and_held(before):
+def stepped_and_held(before, at=BADGE_PROBE):
     """One pass moved, and the run is held again."""
-    return lambda shot: stepped_from(before)(shot) + held_look(True)(shot)
+    return lambda shot: stepped_from(before)(shot) + held_look(True, at)(shot)
 
 
 def still_for(app, seconds, held):
@@ -802,7 +805,7 @@ def still_for(app, seconds, held):
         raise Failure(f"the program wrote {log_of()[len(before):]} while the run was held")
 
 
-def settled(app, shot, what):
+def settled(app, shot, what, at=BADGE_PROBE):
     """The held scene once its picture has come to rest. An engine may show the badge a
     frame or more before the scene's last pass (WebKit on a loaded machine: the write log
     shows nothing written after the hold); two shots 150 ms apart, more than a pass at
@@ -811,7 +814,7 @@ def settled(app, shot, what):
     while True:
         time.sleep(0.15)
         later = app.shot()
-        if later.same_region(shot, *SCENE) and badge_shown(later):
+        if later.same_region(shot, *SCENE) and badge_shown(later, at):
             return later
         if time.monotonic() > end:
             app.save(later, "not-at-rest")
@@ -825,6 +828,7 @@ def hold_case(how):
         shows, nothing moves), F9 and Right each play one pass and hold again, P resumes;
         typed into the speed box P is a letter; F8 and Pause work there too. The program
         then ends while held."""
+        at = DESKTOP_BADGE_PROBE
         app = launch(server, program, case_name)
         try:
             fresh_scene(app)
@@ -833,36 +837,36 @@ def hold_case(how):
             press(app, "three")
             app.wait_for("first step", stepped_from(before))
             key(app, "F8")
-            held = settled(app, app.wait_for("held by F8", held_look(True)), "held by F8")
+            held = settled(app, app.wait_for("held by F8", held_look(True, at)), "held by F8", at)
             app.save(held, "held")
             still_for(app, 1.0, held)
             for name in ["F9", "Right"]:
                 key(app, name)
-                held = settled(app, app.wait_for(f"one pass by {name}", stepped_and_held(held)),
-                               f"one pass by {name}")
+                stepped = app.wait_for(f"one pass by {name}", stepped_and_held(held, at))
+                held = settled(app, stepped, f"one pass by {name}", at)
                 still_for(app, 0.5, held)
             app.save(held, "stepped")
             key(app, "p")
-            going = app.wait_for("resumed by P", held_look(False))
+            going = app.wait_for("resumed by P", held_look(False, at))
             app.wait_for("the run goes on", stepped_from(going))
 
             app.click(*SPEED_FIELD)
             key(app, "End", "p")
             going = app.shot()
             app.wait_for("the run goes on after a typed P", stepped_from(going))
-            if badge_shown(app.shot()):
+            if badge_shown(app.shot(), at):
                 raise Failure("P typed into the speed box held the run")
             key(app, "F8")
-            app.wait_for("held by F8 in the speed box", held_look(True))
+            app.wait_for("held by F8 in the speed box", held_look(True, at))
             key(app, "Pause")
-            going = app.wait_for("resumed by Pause", held_look(False))
+            going = app.wait_for("resumed by Pause", held_look(False, at))
             app.wait_for("the run goes on after Pause", stepped_from(going))
             got = read_speed(app)
             if got != "10p":
                 raise Failure(f"the speed box holds {got!r}, not '10p'")
 
             key(app, "F8")
-            app.save(app.wait_for("held before the end", held_look(True)), "held-at-end")
+            app.save(app.wait_for("held before the end", held_look(True, at)), "held-at-end")
             if how == "button":
                 took = quit(app)
             else:
