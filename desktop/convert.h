@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#pragma once
+
+// The core's values as Qt takes them: its UTF-8 texts, its colours, and the face every
+// caption is drawn in. The view's files convert here, and only here.
+
+#include "scene/description.h"
+
+#include <QColor>
+#include <QString>
+
+#include <string_view>
+
+namespace scene {
+
+QColor qcolor(Colour c);
+
+// The core's texts are UTF-8; they become Qt's UTF-16 here.
+QString qtext(std::string_view s);
+
+// The installed face that draws the captions: the described "ＭＳ Ｐゴシック" where there is
+// one, else the face closest to it.
+const QString& faceUsed();
+
+} // namespace scene
