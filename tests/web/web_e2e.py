@@ -1825,6 +1825,78 @@ def axe_on_device(browser, url, case, name, found):
         page.close()
 
 
+# The viewports of the stability table: the lesson's own, a notebook's, a projector's and a
+# tablet's, both ways round, a phone's both ways and the narrowest phone.
+STILL_SIZES = [(858, 441), (858, 497), (1366, 657), (1366, 768), (1920, 969), (1920, 937),
+               (810, 1080), (390, 844), (844, 390), (280, 653)]
+
+# The boxes a finger aims at, in CSS pixels of the viewport: the lesson, every tool of the
+# margin (hidden in its place or not) and the credit.
+BOXES_JS = """(() => {
+  const box = (n) => { const r = n.getBoundingClientRect();
+                       return [r.left, r.top, r.width, r.height].map((v) => +v.toFixed(2)); };
+  const out = { lesson: box(document.getElementById('lesson')),
+                credit: box(document.getElementById('credit')) };
+  for (const t of document.getElementById('tools').children) out[t.id] = box(t);
+  return out;
+})()"""
+
+
+def case_holds_still(browser, url, case):
+    """At every viewport of the table the lesson, each tool and the credit keep their boxes
+    through the title, the started scene, a run playing, held by a tap on the hold tool,
+    stepped, resumed by a second tap on the same spot, and ended: nothing moves under the
+    teacher's finger, and the second tap resumes (it opens nothing else)."""
+    for width, height in STILL_SIZES:
+        page = Page(browser, url, case, width=width, height=height)
+        try:
+            at = f"{width}x{height}"
+
+            def click(selector):
+                page.click(*centre_of(page, selector))
+
+            boxes = {}
+
+            def seen(state):
+                boxes[state] = page.server.do("eval", js=BOXES_JS)
+                if boxes[state] != boxes["title"]:
+                    page.save(page.shot(), f"moved-{at}-{state}")
+                    moved = {k: (boxes["title"].get(k), v) for k, v in boxes[state].items()
+                             if boxes["title"].get(k) != v}
+                    raise Failure(f"{at}: on the {state} screen, moved: {moved}")
+
+            boxes["title"] = page.server.do("eval", js=BOXES_JS)
+            click("[data-element=Command1]")
+            wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden && "
+                    f"!{el_js('Command3')}.disabled")
+            seen("started")
+            click("[data-element=Command3]")
+            wait_js(page, "the run playing", "!document.getElementById('tool-hold').hidden")
+            seen("running")
+            # Both taps on the hold tool's centre as it was when the run began.
+            x, y = centre_of(page, "#tool-hold")
+            page.click(x, y)
+            wait_js(page, "the run held", "!document.getElementById('held').hidden")
+            seen("held")
+            page.save(page.shot(), f"held-{at}")
+            page.server.do("press", key="F9")
+            wait_js(page, "the step taken", "TentView.pending() === 0")
+            seen("stepped")
+            page.click(x, y)
+            wait_js(page, "the run resumed", "document.getElementById('held').hidden")
+            if page.server.do("eval", js="TentAbout.isOpen()"):
+                raise Failure(f"{at}: the second tap on the hold tool opened the help")
+            seen("resumed")
+            page.type_into(*centre_of(page, "[data-element=Combo1] input"), " 1")
+            wait_js(page, "the run's end", f"!{el_js('Command1')}.disabled && "
+                    "document.getElementById('tool-hold').hidden")
+            seen("ended")
+            log(f"  {at}: {len(boxes['title'])} boxes held still through {len(boxes)} screens")
+            page.quit(lambda: click("[data-element=Command2]"))
+        finally:
+            page.close()
+
+
 def case_axe(browser, url, case):
     """axe-core finds nothing on the title screen, the started scene, in the middle of a run
     and after each run, at the lesson's own scale, and on every classroom device's viewport
@@ -2254,7 +2326,7 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          "accessibility": case_accessibility, "axe": case_axe,
          **{f"device-{name}": case_device for name in DEVICES},
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
-         "hold-and-step": case_hold_and_step, "pauses-never-early": case_pauses_never_early,
+         "hold-and-step": case_hold_and_step, "holds-still": case_holds_still, "pauses-never-early": case_pauses_never_early,
          "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY),
          "orca": lambda engine, u, c: case_orca(engine, u, c)}
 

@@ -502,7 +502,9 @@ var TentView = (() => {
     const W = document.documentElement.clientWidth, H = document.documentElement.clientHeight;
     const w = root.offsetWidth, h = root.offsetHeight;
     const gap = 6;
-    const hasTools = [...tools.children].some((t) => !t.hidden);
+    // Tools hidden in their places count: the margin is the same whichever show.
+    const inPlace = (t) => !t.hidden || getComputedStyle(t).display !== 'none';
+    const hasTools = [...tools.children].some(inPlace);
     const size = (n) => ({ width: n.offsetWidth, height: n.offsetHeight });
     // The tools' extent from the tools themselves: a column that wraps into a second one
     // does not widen its box in every engine (Firefox keeps one column's width).
@@ -510,7 +512,7 @@ var TentView = (() => {
       const box = tools.getBoundingClientRect();
       let width = box.width, height = box.height;
       for (const t of tools.children) {
-        if (t.hidden) continue;
+        if (!inPlace(t)) continue;
         const r = t.getBoundingClientRect();
         width = Math.max(width, r.right - box.left);
         height = Math.max(height, r.bottom - box.top);
@@ -863,10 +865,10 @@ var TentView = (() => {
         keepFocusFrom(hold);
         keepFocusFrom(step);
       }
+      // In their places: nothing is fitted again.
       hold.hidden = step.hidden = !running;
-      hold.textContent = held ? hold.dataset.resume : hold.dataset.hold;
       hold.classList.toggle('held', held);
-      fit(); // the margin's tools changed
+      hold.setAttribute('aria-label', held ? hold.dataset.resume : hold.dataset.hold);
     },
 
     changed(id, property) {
