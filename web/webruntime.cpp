@@ -59,7 +59,17 @@ EM_JS(void, wake_at, (double due), {
             if (w.due && !w.timer)
                 w.timer = setTimeout(w.fire, w.due - performance.now());
         };
+        // A page that failed mid-lesson never enters the program again: its run stopped
+        // half-way, where resuming it would go on from a state nobody can trust.
+        document.addEventListener('tent-failed', function() {
+            clearTimeout(w.timer);
+            w.timer = 0;
+            w.due = 0;
+            w.stopped = true;
+        });
     }
+    if (w.stopped)
+        return;
     clearTimeout(w.timer);
     w.due = due;
     w.timer = setTimeout(w.fire, due - performance.now());

@@ -1825,6 +1825,59 @@ def axe_on_device(browser, url, case, name, found):
         page.close()
 
 
+# Faults put into a run: the program's answer to a write's question broken, so that the
+# page's own script fails as it draws the write; a wake of the program that throws; a step
+# that throws.
+FAULTS = {
+    "write": """(() => { const real = Module.stateOf; let n = 0;
+                 Module.stateOf = (id) => (++n === 20 ? null : real(id)); })()""",
+    "wake": "Module.wake = () => { throw new Error('a fault in a wake'); }",
+    "step": "Module.step = () => { throw new Error('a fault in a step'); }",
+}
+BROKEN_JS = """(() => { const f = document.getElementById('failed');
+  return !f.hidden && f.dataset.why; })()"""
+
+
+def case_fault(browser, url, case):
+    """A fault of the page's script or of the program in the middle of a run (in a write, a
+    wake, a step) is never silent: the lesson gives way to the failure notice, in Japanese
+    with English below, which says to reload, and the program is never woken again."""
+    for fault, js in FAULTS.items():
+        page = launch(browser, url, case)
+        try:
+            e2e.press(page, "start")
+            wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden && "
+                    f"!{el_js('Command3')}.disabled")
+            e2e.press(page, "three")
+            wait_js(page, "the run playing", "!document.getElementById('tool-hold').hidden")
+            if fault == "step":
+                page.server.do("press", key="F8")
+                wait_js(page, "the run held", "!document.getElementById('held').hidden")
+            page.server.do("eval", js=js)
+            if fault == "step":
+                page.server.do("press", key="F9")
+            wait_js(page, f"the notice after a fault in a {fault}", BROKEN_JS)
+            if page.server.do("eval", js=BROKEN_JS) != "broke":
+                raise Failure(f"a fault in a {fault}: the notice says {page.server.do('eval', js=BROKEN_JS)!r}")
+            said = page.server.do("eval", js="""[...document.querySelectorAll('#failed p')]
+              .filter((p) => getComputedStyle(p).display !== 'none')
+              .map((p) => [p.lang, p.textContent])""")
+            langs = [lang for lang, _ in said]
+            if langs[:2] != ["ja", "en"] or "再読み込み" not in said[0][1] or "Reload" not in said[1][1]:
+                raise Failure(f"a fault in a {fault}: the notice shows {said}")
+            left = page.server.do("eval", js="""[!!document.getElementById('stage'),
+              !!document.getElementById('tools'), Module.tentWake.due,
+              !!Module.tentWake.stopped]""")
+            if left != [False, False, 0, True]:
+                raise Failure(f"a fault in a {fault}: stage, tools, the wake's due and "
+                              f"stop are {left}")
+            page.save(page.shot(), f"broken-by-{fault}")
+            log(f"  a fault in a {fault}: the notice, {said[-1][1]!r}")
+            page.ended = True
+        finally:
+            page.close()
+
+
 # The viewports of the stability table: the lesson's own, a notebook's, a projector's and a
 # tablet's, both ways round, a phone's both ways and the narrowest phone.
 STILL_SIZES = [(858, 441), (858, 497), (1366, 657), (1366, 768), (1920, 969), (1920, 937),
@@ -2326,7 +2379,7 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          "accessibility": case_accessibility, "axe": case_axe,
          **{f"device-{name}": case_device for name in DEVICES},
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
-         "hold-and-step": case_hold_and_step, "holds-still": case_holds_still, "pauses-never-early": case_pauses_never_early,
+         "hold-and-step": case_hold_and_step, "holds-still": case_holds_still, "fault": case_fault, "pauses-never-early": case_pauses_never_early,
          "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY),
          "orca": lambda engine, u, c: case_orca(engine, u, c)}
 

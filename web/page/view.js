@@ -25,13 +25,16 @@ var TentView = (() => {
 
   // A page that cannot start says so, and what to do, rather than staying green: the
   // folder edition opened as a file (browsers refuse it the program's .wasm), a browser
-  // without WebAssembly, or any other error before the lesson shows.
+  // without WebAssembly, or any other error before the lesson shows. An error after that,
+  // of the page's script or of the program, leaves the lesson half-way through a write or a
+  // step, where nothing can be trusted to go on: the lesson gives way to the notice, and the
+  // program is never entered again ('tent-failed' stops its clock too).
   function fail(detail) {
-    if (shown || ended) return;
+    if (ended) return;
     ended = true;
     const failed = document.getElementById('failed');
     const inline = window.Module && Module.wasmBinary;
-    failed.dataset.why = typeof WebAssembly !== 'object' ? 'wasm'
+    failed.dataset.why = shown ? 'broke' : typeof WebAssembly !== 'object' ? 'wasm'
       : location.protocol === 'file:' && !inline ? 'file' : 'other';
     failed.querySelector('.detail').textContent = detail || '';
     for (const id of ['stage', 'tools']) document.getElementById(id)?.remove();
