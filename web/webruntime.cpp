@@ -61,12 +61,14 @@ EM_JS(void, wake_at, (double due), {
         };
         // A page that failed mid-lesson never enters the program again: its run stopped
         // half-way, where resuming it would go on from a state nobody can trust.
-        document.addEventListener('tent-failed', function() {
+        w.stop = function()
+        {
             clearTimeout(w.timer);
             w.timer = 0;
             w.due = 0;
             w.stopped = true;
-        });
+        };
+        document.addEventListener('tent-failed', w.stop);
     }
     if (w.stopped)
         return;

@@ -769,8 +769,8 @@ def case_keys_during_run(server, program, case):
 # right corner; the desktop where nothing of the scene ever is, the core's place
 # (lesson::heldBadgePlace(), 669, 329, 150 × 42 pixels in the scene box at 100 %).
 SCENE = (16, 56, 825, 377)
-BADGE_PROBE = (16 + 825 - 6 - 2 - 3, 56 + 6 + 5)  # in its red, right of the text
-DESKTOP_BADGE_PROBE = (16 + 669 + 2 + 3, 56 + 329 + 2 + 3)  # in its red, left of the text
+# In the held badge's red, left of its text, where both editions show it.
+BADGE_PROBE = (16 + 669 + 2 + 3, 56 + 329 + 2 + 3)
 
 
 def badge_shown(shot, at=BADGE_PROBE):
@@ -828,7 +828,7 @@ def hold_case(how):
         shows, nothing moves), F9 and Right each play one pass and hold again, P resumes;
         typed into the speed box P is a letter; F8 and Pause work there too. The program
         then ends while held."""
-        at = DESKTOP_BADGE_PROBE
+        at = BADGE_PROBE
         app = launch(server, program, case_name)
         try:
             fresh_scene(app)

@@ -106,18 +106,17 @@ var TentView = (() => {
     }, 0);
   }
 
-  // Hold and step while a run plays: keys that typing cannot give work wherever the focus
-  // is; P and the right arrow too, but not in the speed box, where they are typing.
+  // Hold and step while a run plays, by the program's table of keys: those that typing
+  // cannot give work wherever the focus is; P and the right arrow too, but not in the speed
+  // box, where they are typing.
   let playing = false;
+  let paceKeys = [];
   function holdKey(e) {
     if (!playing || e.ctrlKey || e.altKey || e.metaKey) return false;
-    const typing = e.target.tagName === 'INPUT' && e.target.type === 'text';
-    if (e.key === 'Pause' || e.key === 'F8' || (!typing && (e.key === 'p' || e.key === 'P')))
-      post({ command: 'holdOrResume' });
-    else if (e.key === 'F9' || (!typing && e.key === 'ArrowRight'))
-      post({ command: 'step' });
-    else
-      return false;
+    const inField = e.target.tagName === 'INPUT' && e.target.type === 'text';
+    const k = paceKeys.find((p) => p.keys.includes(e.key) && !(p.typing && inField));
+    if (!k) return false;
+    post({ command: k.command });
     return true;
   }
 
@@ -470,7 +469,7 @@ var TentView = (() => {
       if (!s.enabled) keepFocusFrom(n);
       control.disabled = !s.enabled;
       n.classList.toggle('disabled', !s.enabled);
-      if (s.enabled && info.tab === 1 && focusIsParked()) control.focus();
+      if (s.enabled && lesson.takesFocusWhenEnabled(id) && focusIsParked()) control.focus();
       break;
     }
     case 'Caption':
@@ -609,23 +608,16 @@ var TentView = (() => {
     return !a || a === document.body || a === sceneBox || a.disabled || !!a.closest('[hidden]');
   }
 
-  const takesFocus = (n) => !(n.control_ || n).disabled && !n.hidden && !n.closest('[hidden]');
-
-  // `going` is about to be hidden or disabled. Where it holds the focus, the focus goes to
-  // the first control of the described focus order (the start button) where that is live,
-  // else to the scene box, where it waits during a run and which takes no keys; left to
-  // the browser, it would drop out of the page in some engines (the next Tab then starting
-  // from the document) and move on in others. At the run's end the start button takes it
-  // from the scene box as soon as it is enabled.
+  // `going` (an element's node, or a tool of the page's own) is about to be hidden or
+  // disabled. Where it holds the focus, the focus goes where the program says; left to the
+  // browser, it would drop out of the page in some engines (the next Tab then starting from
+  // the document) and move on in others.
   function keepFocusFrom(going) {
     const a = document.activeElement;
     if (!a || !going.contains(a)) return;
-    const first = nodes.find((m) => m && m.info.windowed && m.info.tab === 1);
-    const start = first && first.node;
-    if (start && !start.contains(going) && !going.contains(start) && takesFocus(start))
-      (start.control_ || start).focus();
-    else if (sceneBox && !going.contains(sceneBox) && takesFocus(sceneBox))
-      sceneBox.focus();
+    const element = nodes.findIndex((m) => m && m.node === going);
+    const to = lesson.focusAfter(element);
+    if (to >= 0) (nodes[to].node.control_ || nodes[to].node).focus();
   }
 
   // Tab goes through the lesson's controls in the described order, then on to the page's own
@@ -715,7 +707,8 @@ var TentView = (() => {
 
       // Back to front within each container: later is drawn over earlier. The scene's
       // pictures lie between its shapes, which share one SVG for each run of them.
-      all.filter((i) => !i.windowed).sort((a, b) => b.stack - a.stack).forEach((info) => {
+      const painted = [...lesson.paintOrder('window'), ...lesson.paintOrder('scene')];
+      painted.map((id) => all[id]).forEach((info) => {
         const n = makeGraphical(info);
         if (info.kind === 'Label') n.dataset.element = nameOf(info);
         if (info.container !== 'scene') {
@@ -742,8 +735,9 @@ var TentView = (() => {
       showPictures();
       // Windowed elements lie above graphical ones; in DOM order they also take the focus
       // in the described order, and a later one lies over an earlier one where they meet.
-      const windowed = all.filter((i) => i.windowed);
-      windowed.sort((a, b) => (a.tab || 1e9) - (b.tab || 1e9));
+      const tabs = lesson.focusOrder();
+      const rank = (i) => (tabs.includes(i.id) ? tabs.indexOf(i.id) : tabs.length);
+      const windowed = all.filter((i) => i.windowed).sort((a, b) => rank(a) - rank(b));
       const family = pageFamily(); // read once: each reading would restyle the page so far
       windowed.forEach((info) => {
         const n = makeWindowed(info, lesson.stateOf(info.id), family);
@@ -753,9 +747,12 @@ var TentView = (() => {
       // Under every control, above the drawings.
       for (const { node } of nodes) if (node && node.area_) layers.window.after(node.area_);
       // F11 is the browser's own full screen, which fits as any other viewport does.
+      // The held badge, where nothing of the scene ever is.
       const badge = document.getElementById('held');
       badge.textContent = lesson.heldBadge();
+      place(badge, lesson.heldBadgePlace());
       sceneBox.append(badge);
+      paceKeys = lesson.paceKeys();
       document.getElementById('tool-hold')
         .addEventListener('click', () => post({ command: 'holdOrResume' }));
       document.getElementById('tool-step').addEventListener('click', () => post({ command: 'step' }));
