@@ -82,6 +82,8 @@ if [ "$mode" = test ] || [ "$mode" = web ]; then
         # helper rather than refusing to start.
         packages+=(chromium chromium-sandbox firefox-esr webkit2gtk-driver
                    matchbox-window-manager xvfb x11-utils)
+        # The printed page is judged from its PDF, drawn by poppler's pdftoppm.
+        packages+=(poppler-utils)
         if ! command -v npm >/dev/null; then packages+=(npm); fi
     fi
 fi

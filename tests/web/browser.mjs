@@ -8,6 +8,7 @@
 //   {"do": "open", "url": ..., "width": ..., "height": ..., "scale": ...}   a fresh page
 //   {"do": "shot", "path": "x.ppm"}        a screenshot of the viewport, as binary PPM
 //   {"do": "click", "x": ..., "y": ..., "count": 1}     {"do": "press", "key": "Tab"}
+//   {"do": "drag", "from": [x, y], "to": [x, y]}   the mouse pressed, moved across, let go
 //   {"do": "type", "text": ...}             key by key
 //   {"do": "shortcut", "keys": ["Control", "a"]}         held down in turn, let go in reverse
 //   {"do": "eval", "js": ...}               an expression; a promise is awaited
@@ -24,6 +25,8 @@
 //   {"do": "cdp", "method": ..., "params": {...}}   a DevTools protocol call (chromium)
 //   {"do": "axtree"}   the accessibility tree, as a screen reader is given it (chromium)
 //   {"do": "metrics"}                       DevTools performance metrics (chromium)
+//   {"do": "pdf", "path": "x.pdf", "format": "A4", "landscape": false}
+//       the page printed to a PDF file, on a sheet of that size (chromium, firefox)
 // Keys have the names of KeyboardEvent.key ("Tab", "ArrowUp", " ", "F11"). Each engine has
 // an adapter in engines/ with the same methods; a command an engine lacks answers with an
 // error that says so.
@@ -96,6 +99,7 @@ const commands = {
     return { width: png.width, height: png.height };
   },
   click: async ({ x, y, count = 1 }) => engine.click(x, y, count),
+  drag: async ({ from, to }) => engine.drag(from, to),
   // "Space" as puppeteer's chromium names it, " " as KeyboardEvent.key does.
   press: async ({ key }) => engine.press(key === 'Space' ? ' ' : key),
   // Key by key, each one a keydown, its character and a keyup, as a teacher types.
@@ -112,7 +116,7 @@ const commands = {
   },
 };
 // What only some engines have: the command is there, the adapter may lack the method.
-for (const optional of ['viewport', 'tap', 'cdp', 'axtree', 'metrics']) {
+for (const optional of ['viewport', 'tap', 'cdp', 'axtree', 'metrics', 'pdf']) {
   commands[optional] = async (c) => {
     if (typeof engine[optional] !== 'function') throw new Error(`${optional}: not in ${engine.name}`);
     return engine[optional](c);

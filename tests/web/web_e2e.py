@@ -2363,6 +2363,411 @@ def case_pauses_never_early(browser, url, case):
         page.close()
 
 
+# ---------------------------------------------------------------------------------------
+# Printing, forced colours, selection, and the help's backdrop
+
+
+# The sheets a class prints on, in inches, and the margin of the page's @page rule. On each,
+# either way round, the lesson is wider in proportion than the printable box, so it fills
+# the box's width.
+SHEETS = {"A4": (210 / 25.4, 297 / 25.4), "Letter": (8.5, 11)}
+PRINT_MARGIN = 10 / 25.4
+
+
+def pdf_sheet(path, raster_base):
+    """The PDF's page count, its first sheet's size in CSS pixels, and that sheet as
+    poppler's pdftoppm draws it at 96 dots to the inch: a CSS pixel a dot."""
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    fields = dict(line.split(":", 1) for line in info.splitlines() if ":" in line)
+    pages = int(fields["Pages"])
+    w_pt, _, h_pt = fields["Page size"].split()[:3]
+    subprocess.run(["pdftoppm", "-r", "96", "-singlefile", path, raster_base], check=True)
+    with open(raster_base + ".ppm", "rb") as f:
+        sheet = xsession.parse_ppm(f.read())
+    return pages, (float(w_pt) * 96 / 72, float(h_pt) * 96 / 72), sheet
+
+
+def bounds(shot, test):
+    """The smallest box (left, top, right, bottom, inclusive) round every pixel that passes
+    `test`, or None."""
+    left = top = right = bottom = None
+    for y in range(shot.height):
+        row = shot.row(0, y, shot.width)
+        xs = [x for x in range(shot.width) if test(row[3 * x:3 * x + 3])]
+        if xs:
+            top = y if top is None else top
+            bottom = y
+            left = xs[0] if left is None else min(left, xs[0])
+            right = xs[-1] if right is None else max(right, xs[-1])
+    return None if top is None else (left, top, right, bottom)
+
+
+def lesson_green(c):
+    return abs(c[0]) <= 16 and abs(c[1] - 128) <= 16 and c[2] <= 16
+
+
+def printed_like_screen(sheet, screen, box, scale, part=(0, 0, 858, 441), step=3, near=2):
+    """Where the screen's lesson is flat (the pixels `near` round a place of one colour) in a
+    part of it, the sheet shows its colour at the same place scaled into `box`: the share of
+    such places that agree, their count, and a few that do not. Text is not flat: drawn at
+    another scale its strokes fall elsewhere."""
+    left, top = box[0], box[1]
+    x0, y0, w, h = part
+    agree, places, wrong = 0, 0, []
+    for y in range(max(near, y0), min(441 - near, y0 + h), step):
+        for x in range(max(near, x0), min(858 - near, x0 + w), step):
+            c = screen.at(x, y)
+            if any(max(abs(a - b) for a, b in zip(c, screen.at(x + dx, y + dy))) > 4
+                   for dx in (-near, 0, near) for dy in (-near, 0, near)):
+                continue
+            places += 1
+            got = sheet.at(int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale))
+            if max(abs(a - b) for a, b in zip(c, got)) <= 24:
+                agree += 1
+            elif len(wrong) < 3:
+                wrong.append(f"({x},{y}) {c} printed {got}")
+    return agree / max(places, 1), places, wrong
+
+
+# Each element of the lesson that shows, by its name, and its box at scale 1.
+PARTS_JS = """[...document.querySelectorAll('#lesson [data-element]')]
+  .filter((n) => n.getBoundingClientRect().width > 0).map((n) => {
+    const r = n.getBoundingClientRect();
+    return [n.dataset.element, Math.round(r.left), Math.round(r.top), Math.round(r.width),
+            Math.round(r.height)]; })"""
+
+
+def case_print(browser, url, case):
+    """The lesson printed on A4 and on Letter, portrait and landscape, with the printer's
+    defaults (no background graphics but what the page keeps): one sheet each, the whole
+    lesson as large as the printable box allows, its grounds and faces included, each flat
+    part of it in the colour the screen shows there; the font's credit under it in plain
+    black text, no link's colour or underline; nothing else, none of the page's tools. The
+    screen is as it was before."""
+    if not all(subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True)
+               .returncode == 0 for tool in ("pdftoppm", "pdfinfo")):
+        xsession.skip("no pdftoppm and pdfinfo (apt-get install poppler-utils)")
+    page = launch(browser, url, case)
+    try:
+        fresh_scene(page)
+        # The keyboard's ring is the screen's alone; off, the two compare everywhere.
+        page.server.do("eval", js="document.activeElement.blur()")
+        screen = page.wait_for("the scene with nothing focused", lambda shot: [] if not any(
+            max(shot.at(x, y)) < 60 for x, y in ((280, 24), (325, 6))) else ["a ring shows"])
+        layout = page.server.do("eval", js="TentView.layout()")
+        parts = page.server.do("eval", js=PARTS_JS)
+        for sheet_name, (w_in, h_in) in SHEETS.items():
+            for landscape in (False, True):
+                name = f"{sheet_name}-{'landscape' if landscape else 'portrait'}"
+                path = os.path.join(page.tmp, name + ".pdf")
+                page.server.do("pdf", path=path, format=sheet_name, landscape=landscape)
+                pages, (W, H), sheet = pdf_sheet(path, os.path.join(page.tmp, name))
+                page.save(sheet, f"printed-{name}")
+                want_w, want_h = (h_in, w_in) if landscape else (w_in, h_in)
+                if pages != 1 or abs(W - want_w * 96) > 1.5 or abs(H - want_h * 96) > 1.5:
+                    raise Failure(f"{name}: {pages} sheets of {W:.0f}x{H:.0f} CSS pixels, not "
+                                  f"one of {want_w * 96:.0f}x{want_h * 96:.0f}")
+                m = PRINT_MARGIN * 96
+                scale = (W - 2 * m) / 858
+                want = (m, m, W - m, m + 441 * scale)
+                got = bounds(sheet, lesson_green)
+                if got is None or max(abs(g - w) for g, w in
+                                      zip(got, (want[0], want[1], want[2] - 1, want[3] - 1))) > 2:
+                    raise Failure(f"{name}: the lesson's green lies in {got}, not in the "
+                                  f"printable box's width at "
+                                  f"{tuple(round(v) for v in want)}")
+                # The whole, and each element of it on its own: a button left out is a
+                # small share of the whole.
+                share, places, wrong = printed_like_screen(sheet, screen, want, scale)
+                log(f"  {name}: lesson {got} at scale {scale:.3f}; {share:.2%} of {places} "
+                    "flat places as on the screen")
+                if share < 0.995:
+                    raise Failure(f"{name}: only {share:.2%} of the lesson's flat places are "
+                                  f"printed as the screen shows them: {'; '.join(wrong)}")
+                for part, *part_box in parts:
+                    step = 1 if part_box[2] * part_box[3] < 20000 else 3
+                    share, places, wrong = printed_like_screen(sheet, screen, want, scale,
+                                                               part_box, step, near=3)
+                    if places < 20:
+                        continue  # text, as 速度 is: the whole judges it
+                    if share < 0.85:
+                        raise Failure(f"{name}: {part} is printed unlike the screen's: "
+                                      f"{share:.1%} of its flat places; {'; '.join(wrong)}")
+                # Outside the lesson: paper, but for the credit's line under it, in grey.
+                band = (round(want[3]) + 2, round(want[3]) + 60)
+                dark, coloured, runs, stray = 0, [], [], []
+                for y in range(sheet.height):
+                    row = sheet.row(0, y, sheet.width)
+                    run = 0
+                    for x in range(sheet.width):
+                        c = tuple(row[3 * x:3 * x + 3])
+                        inside = (want[0] - 2 <= x <= want[2] + 1 and
+                                  want[1] - 2 <= y <= want[3] + 1)
+                        if inside or min(c) >= 235:
+                            run = 0
+                            continue
+                        if not band[0] <= y <= band[1]:
+                            stray.append((x, y, c))
+                        elif max(c) - min(c) > 40:
+                            coloured.append((x, y, c))
+                        dark += 1
+                        run = run + 1 if max(c) < 128 else 0
+                        if run == 24:
+                            runs.append((x - 23, y))
+                if stray:
+                    raise Failure(f"{name}: {len(stray)} pixels printed beside the lesson and "
+                                  f"its credit, the first {stray[:3]}: a tool of the page?")
+                if coloured or runs:
+                    raise Failure(f"{name}: the credit is printed with a link's styling: "
+                                  f"coloured {coloured[:3]}, lines {runs[:3]}")
+                if dark < 100:
+                    raise Failure(f"{name}: no credit printed under the lesson")
+        # Drawn anew after the printing, the rounded corners of a face may differ by a step.
+        page.wait_for("the screen as before printing", lambda shot: [] if shot.same_region(
+            screen, 0, 0, screen.width, screen.height, tolerance=4) else ["the screen differs"])
+        if page.server.do("eval", js="TentView.layout()") != layout:
+            raise Failure("printing has moved the lesson on the screen")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
+def forced_colours(browser, url, case, scheme):
+    """The page in forced colours ("dark": light text on black, or "light"), and the browser
+    of its own it is in, if any: chromium's protocol emulates them on a page as it stands;
+    Firefox takes a reader's colours from its preferences as it starts."""
+    if chromium(browser):
+        page = Page(browser, url, case)
+        page.server.do("cdp", method="Emulation.setEmulatedMedia", params={
+            "media": "", "features": [{"name": "forced-colors", "value": "active"},
+                                      {"name": "prefers-color-scheme", "value": scheme}]})
+        return page, None
+    fore, back = ("#ffffff", "#000000") if scheme == "dark" else ("#000000", "#ffffff")
+    own = Browser(browser.engine, env={**os.environ, "TENT_FIREFOX_PREFS": json.dumps({
+        "browser.display.document_color_use": 2, "browser.display.use_system_colors": False,
+        "browser.display.foreground_color": fore, "browser.display.background_color": back})})
+    try:
+        return Page(own, url, case), own
+    except BaseException:
+        own.close()
+        raise
+
+
+def label_boxes(page):
+    """Each drawn label that shows: its name, whether it lies in the scene, and its box in
+    whole pixels."""
+    return page.server.do("eval", js="""[...document.querySelectorAll('#lesson g[data-element]')]
+      .filter((g) => g.getBoundingClientRect().width > 0).map((g) => {
+        const r = g.querySelector('rect').getBoundingClientRect();
+        return [g.dataset.element, !!g.closest('.scene'), Math.round(r.left), Math.round(r.top),
+                Math.round(r.right) - Math.round(r.left), Math.round(r.bottom) - Math.round(r.top)];
+      })""")
+
+
+def most(colours):
+    return max(set(colours), key=colours.count)
+
+
+def label_mismatches(shot, name, box, scheme, in_scene):
+    """A label drawn as text on its ground: its box of the ground's colour, the ground round
+    it, with text that stands out; the scene's ground its own white, the form's the
+    system's."""
+    x0, y0, w, h = box
+    ring = ([shot.at(x0 - 2, y) for y in range(y0, y0 + h)] +
+            [shot.at(x0 + w + 1, y) for y in range(y0, y0 + h)] +
+            [shot.at(x, y0 - 2) for x in range(x0, x0 + w)])
+    ground, inside = most(ring), shot.region(x0, y0, w, h)
+    wrong = []
+    if max(abs(a - b) for a, b in zip(most(inside), ground)) > 8:
+        wrong.append(f"{name} has a box of {most(inside)} on its ground {ground}")
+    if max(sum(abs(a - b) for a, b in zip(c, ground)) for c in inside) < 300:
+        wrong.append(f"{name}'s text hardly shows on {ground}")
+    if in_scene and not is_white(ground):
+        wrong.append(f"{name} lies on {ground}, not on the scene's white")
+    if not in_scene and not (max(ground) < 40 if scheme == "dark" else min(ground) > 215):
+        wrong.append(f"{name} lies on {ground}, not on the system's {scheme} ground")
+    return wrong
+
+
+def case_forced_colours(browser, url, case):
+    """In forced colours, dark and light, the scene is a picture that keeps its own colours:
+    its pixels are those drawn without forced colours, with no box round a child or a
+    "・・・"; the form takes the system's ground, and each label drawn on it (the title,
+    速度) the system's colours, no box of the lesson's green or cyan left round it."""
+    page = launch(browser, url, case)
+    try:
+        fresh_scene(page)
+        page.server.do("eval", js="document.activeElement.blur()")
+        gamen = control_box(page, "[data-element=gamen]")
+        normal = page.wait_for("the scene with nothing focused", lambda shot: [] if not any(
+            max(shot.at(x, y)) < 60 for x, y in ((280, 24), (325, 6))) else ["a ring shows"])
+        page.save(normal, "normal")
+        e2e.quit(page)
+    finally:
+        page.close()
+    for scheme in ("dark", "light"):
+        page, own = forced_colours(browser, url, case, scheme)
+        try:
+            ground = page.shot().at(4, 4)
+            if not page.server.do("eval", js="matchMedia('(forced-colors: active)').matches") \
+                    or not (max(ground) < 40 if scheme == "dark" else min(ground) > 215):
+                raise Failure(f"no {scheme} forced colours: the form's ground is {ground}")
+            page.click(*centre_of(page, "[data-element=Command1]"))
+            wait_js(page, "the scene after スタート", f"!{el_js('gamen')}.hidden")
+            page.server.do("eval", js="document.activeElement.blur()")
+
+            def differs(shot):
+                if shot.same_region(normal, *gamen, tolerance=2):
+                    return []
+                off = sum(1 for a, b in zip(shot.region(*gamen), normal.region(*gamen))
+                          if max(abs(p - q) for p, q in zip(a, b)) > 2)
+                return [f"{off} pixels of the scene differ from its own colours"]
+            shot = page.wait_for(f"the scene in its own colours in {scheme} forced colours",
+                                 differs)
+            page.save(shot, f"forced-{scheme}")
+            wrong = []
+            labels = label_boxes(page)
+            for name, in_scene, *box in labels:
+                wrong += label_mismatches(shot, name, box, scheme, in_scene)
+            if wrong:
+                raise Failure(f"in {scheme} forced colours: " + "; ".join(wrong))
+            log(f"  {scheme}: the scene as drawn, labels {[n for n, *_ in labels]} on their "
+                "grounds")
+            e2e.quit(page)
+        finally:
+            page.close()
+            if own:
+                own.close()
+
+
+def after_events(page, types, act):
+    """Does `act` and waits until the page has had each of the events `types` of it: what
+    they select is then selected."""
+    page.server.do("eval", js=f"""(() => {{ window.tentSeen = [];
+      for (const t of {json.dumps(types)})
+        addEventListener(t, () => tentSeen.push(t), {{ capture: true, once: true }}); }})()""")
+    act()
+    wait_eval(page, f"the page's {' and '.join(types)}",
+              f"{json.dumps(types)}.every((t) => tentSeen.includes(t))")
+
+
+def selected(page):
+    return page.server.do("eval", js="getSelection().toString()")
+
+
+# The text selected in the help's content, if the selection lies there: Firefox's
+# getSelection() also tells a text field's selection, which no range of the page holds.
+HELP_SELECTED_JS = """() => {
+  const s = getSelection();
+  return s.rangeCount && document.getElementById('about-content')
+    .contains(s.getRangeAt(0).commonAncestorContainer) ? s.getRangeAt(0).toString() : '';
+}"""
+
+
+def help_line(page):
+    """The box of the first paragraph of the help that shows whole in its scrolled text."""
+    return page.server.do("eval", js="""(() => {
+      const c = document.getElementById('about-content').getBoundingClientRect();
+      for (const p of document.querySelectorAll('#about-content p')) {
+        const r = p.getBoundingClientRect();
+        if (r.top >= c.top && r.bottom <= c.bottom && r.width > 100)
+          return [r.left, r.top, r.width, r.height];
+      }
+      return null; })()""")
+
+
+def case_no_selection(browser, url, case):
+    """A double click or a drag selects no text of the lesson (the title, 速度, a "・・・" of
+    the scene, a drag across it all), which is a picture with controls in it; the speed
+    box's field still selects its own text, and the help's text is selected by either."""
+    page = launch(browser, url, case)
+    try:
+        fresh_scene(page)
+        boxes = {name: box for name, _, *box in label_boxes(page)}
+        for name, label in (("the title", "Label1"), ("速度", "Label3"), ("「・・・」", "Label2(0)")):
+            x, y, w, h = boxes[label]
+            after_events(page, ["dblclick"], lambda: page.click(x + w // 2, y + h // 2, repeat=2))
+            if selected(page):
+                raise Failure(f"a double click on {name} selects {selected(page)!r}")
+        x, y, w, h = boxes["Label1"]
+        after_events(page, ["mouseup"], lambda: page.server.do(
+            "drag", **{"from": [x + 4, y + h // 2], "to": [700, 300]}))
+        if selected(page):
+            raise Failure(f"a drag across the lesson selects {selected(page)!r}")
+        field = "document.querySelector('[data-element=Combo1] input')"
+        after_events(page, ["dblclick"], lambda: page.click(*centre_of(
+            page, "[data-element=Combo1] input"), repeat=2))
+        if not page.server.do("eval", js=f"{field}.selectionEnd > {field}.selectionStart"):
+            raise Failure("a double click in the speed box selects none of its text")
+
+        page.click(*centre_of(page, "#help-button"))
+        wait_eval(page, "the help open", "document.getElementById('about').open")
+        x, y, w, h = help_line(page)
+        page.click(int(x + 24), int(y + h / 2), repeat=2)
+        word = wait_eval(page, "the help's word selected by a double click",
+                         "(%s)()" % HELP_SELECTED_JS)
+        page.server.do("eval", js="getSelection().removeAllRanges()")
+        page.server.do("drag", **{"from": [int(x + 4), int(y + h / 2)],
+                                  "to": [int(x + min(w, 300)), int(y + h / 2)]})
+        line = wait_eval(page, "the help's text selected by a drag", "(%s)()" % HELP_SELECTED_JS)
+        log(f"  in the help: {word!r} by a double click, {line!r} by a drag")
+        page.server.do("press", key="Escape")
+        wait_eval(page, "the help closed by Escape", "!document.getElementById('about').open")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
+def case_help_backdrop(browser, url, case):
+    """A click or a tap on the dark backdrop round the help closes it, and the focus goes
+    back where it was: to the credit line's link, or to ヘルプ, whichever opened it. A click
+    on the help itself, and a drag from its text let go on the backdrop, leave it open."""
+    page = launch(browser, url, case)
+    try:
+        fresh_scene(page)
+        open_js = "document.getElementById('about').open"
+        # A finger where the engine has one (chromium's touch emulation); else a click.
+        try:
+            page.server.do("cdp", method="Emulation.setTouchEmulationEnabled",
+                           params={"enabled": True, "maxTouchPoints": 5})
+            fingers = ("click", "tap")
+        except Failure:
+            fingers = ("click",)
+        for opener, selector in (("credit", "#credit a"), ("tool:help-button", "#help-button")):
+            for how in fingers:
+                page.server.do("eval", js=f"document.querySelector('{selector}').focus()")
+                page.server.do("press", key="Enter")
+                wait_eval(page, f"the help opened from {opener}", open_js)
+                x, y, w, h = rect_of(page, "#about")
+                if x < 8:
+                    raise Failure(f"no backdrop beside the help at {x},{y}: it is {w} wide")
+                inside = help_line(page)
+                text_at = (int(inside[0] + 8), int(inside[1] + inside[3] / 2))
+                after_events(page, ["click"], lambda: page.click(*text_at))
+                after_events(page, ["mouseup"], lambda: page.server.do(
+                    "drag", **{"from": list(text_at), "to": [int(x / 2), int(y + h / 2)]}))
+                if not page.server.do("eval", js=open_js):
+                    raise Failure("a click on the help's text, or a drag from it onto the "
+                                  "backdrop, has closed it")
+                page.server.do("eval", js="getSelection().removeAllRanges()")
+                backdrop = (int(x / 2), int(y + h / 2))
+                if not page.server.do("eval", js=f"document.elementFromPoint{backdrop} === "
+                                                 "document.getElementById('about')"):
+                    raise Failure(f"the backdrop at {backdrop} is not the dialog's")
+                if how == "tap":
+                    page.server.do("tap", x=backdrop[0], y=backdrop[1])
+                else:
+                    page.click(*backdrop)
+                wait_eval(page, f"the help closed by a {how} on its backdrop", f"!{open_js}")
+                if focused(page) != opener:
+                    raise Failure(f"after a {how} on the backdrop the focus is on "
+                                  f"{focused(page)}, not {opener}")
+        page.save(page.shot(), "closed")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
 SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts",
@@ -2381,7 +2786,9 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
          "hold-and-step": case_hold_and_step, "holds-still": case_holds_still, "fault": case_fault, "pauses-never-early": case_pauses_never_early,
          "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY),
-         "orca": lambda engine, u, c: case_orca(engine, u, c)}
+         "orca": lambda engine, u, c: case_orca(engine, u, c),
+         "print": case_print, "forced-colours": case_forced_colours,
+         "no-selection": case_no_selection, "help-backdrop": case_help_backdrop}
 
 
 class HeardPage:

@@ -3,7 +3,8 @@
 // The help, beside the lesson: what it is and how to use it in class, the keys, the
 // version, the licence and the notices of what the page carries, all from the program (the
 // core's one text for every edition), shown in a dialog that the margin's ヘルプ button and
-// the credit line open. Escape or 閉じる close it, and the focus goes back where it was.
+// the credit line open. Escape, 閉じる or a tap on the backdrop close it, and the focus goes
+// back where it was.
 'use strict';
 
 var TentAbout = (() => {
@@ -55,6 +56,20 @@ var TentAbout = (() => {
       ? opener : document.getElementById('help-button');
     opener = null;
     if (back) back.focus();
+  });
+  // A tap on the dark backdrop round the help closes it, as Escape does: the click then
+  // falls on the dialog itself, at a point outside its box. A press that began on the help
+  // (a drag selecting its text, let go past its edge) closes nothing.
+  const outside = (e) => {
+    if (e.target !== dialog) return false;
+    const r = dialog.getBoundingClientRect();
+    return e.clientX < r.left || e.clientX >= r.right || e.clientY < r.top || e.clientY >= r.bottom;
+  };
+  let pressedOutside = false;
+  dialog.addEventListener('pointerdown', (e) => { pressedOutside = outside(e); });
+  dialog.addEventListener('click', (e) => {
+    if (pressedOutside && outside(e)) dialog.close();
+    pressedOutside = false;
   });
   document.getElementById('help-button').addEventListener('click', () => open());
   document.addEventListener('click', (e) => {

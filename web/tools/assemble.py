@@ -155,6 +155,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     style = read(os.path.join(page_dir, "style.css"))
     view = read(os.path.join(page_dir, "view.js"))
     about = read(os.path.join(page_dir, "about.js"))
+    printing = read(os.path.join(page_dir, "print.js"))
     program = read(program_js)
     # The drawings of the scene, and the program's icon as the page's; the icon's pixel-
     # hinted small sizes are the desktop's alone.
@@ -202,8 +203,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                      "  } };")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
-    scripts = [script(view), script(about), script(inline_pictures), script(inline_module),
-               script(program)]
+    scripts = [script(view), script(about), script(printing), script(inline_pictures),
+               script(inline_module), script(program)]
     styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
     one = page(template, one_file_policy(scripts, styles), styles,
                f"data:image/svg+xml;base64,{icon_data}", scripts)
@@ -220,7 +221,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     shutil.copy(font, os.path.join(out_dir, "fonts", "tent-lesson-gothic.woff2"))
     shutil.copy(licence, os.path.join(out_dir, "fonts", "LICENCE.txt"))
     shutil.copy(program_wasm, os.path.join(out_dir, os.path.basename(program_wasm)))
-    for name, body in (("view.js", view), ("about.js", about), ("tent-lesson.js", program),
+    for name, body in (("view.js", view), ("about.js", about), ("print.js", printing),
+                       ("tent-lesson.js", program),
                        ("offline.js", read(os.path.join(page_dir, "offline.js")))):
         with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
             f.write(body)
@@ -231,7 +233,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
         f.write(font_face("fonts/tent-lesson-gothic.woff2") + "\n" + style)
     folder = page(template, "", '<link rel="stylesheet" href="style.css">', f"pictures/{icon}",
                   ['<script src="view.js"></script>', '<script src="about.js"></script>',
-                   '<script src="pictures.js"></script>', '<script src="offline.js"></script>',
+                   '<script src="print.js"></script>', '<script src="pictures.js"></script>',
+                   '<script src="offline.js"></script>',
                    '<script src="tent-lesson.js"></script>'], APP_TAGS)
     with open(os.path.join(out_dir, "index.html"), "w", encoding="utf-8") as f:
         f.write(folder)

@@ -9,11 +9,14 @@ import puppeteer from 'puppeteer-core';
 import { PuppeteerEngine, onPath, removing } from './puppeteer.mjs';
 
 // On a screen (TENT_FIREFOX_SCREEN, with DISPLAY): a window that Firefox puts on the AT-SPI
-// bus for a screen reader, which a headless Firefox does not.
+// bus for a screen reader, which a headless Firefox does not. TENT_FIREFOX_PREFS, a JSON
+// object, gives preferences of a case's own (a reader's colours in place of the page's),
+// which Firefox reads only as it starts.
 const options = () => ({
   browser: 'firefox', headless: !process.env.TENT_FIREFOX_SCREEN,
   executablePath: onPath(['firefox-esr', 'firefox'], 'TENT_FIREFOX', 'firefox-esr'),
   ...(process.env.TENT_FIREFOX_SCREEN ? { args: ['--width=1000', '--height=700'] } : {}),
+  extraPrefsFirefox: JSON.parse(process.env.TENT_FIREFOX_PREFS || '{}'),
 });
 
 export async function launch() {

@@ -49,6 +49,14 @@ export class PuppeteerEngine {
 
   async click(x, y, count) { await this.page.mouse.click(x, y, { count, delay: 10 }); }
 
+  // In steps, as a hand moves: a selection follows the pointer through what it crosses.
+  async drag([x0, y0], [x1, y1]) {
+    await this.page.mouse.move(x0, y0);
+    await this.page.mouse.down();
+    await this.page.mouse.move(x1, y1, { steps: 10 });
+    await this.page.mouse.up();
+  }
+
   async press(key) { await this.page.keyboard.press(key); }
 
   async type(text) { await this.page.keyboard.type(text, { delay: 30 }); }
@@ -71,6 +79,13 @@ export class PuppeteerEngine {
   }
 
   async tap({ x, y }) { await this.page.touchscreen.tap(x, y); }
+
+  // The page printed to a PDF file, on a sheet of a named size ("A4", "Letter") either way
+  // round, with the printer's defaults: no background graphics but what the page asks to
+  // keep, and the margins of the page's own @page rule.
+  async pdf({ path, format, landscape = false }) {
+    await this.page.pdf({ path, format, landscape, printBackground: false });
+  }
 
   async close() {
     try {

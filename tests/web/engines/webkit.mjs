@@ -237,6 +237,18 @@ class WebKit {
                          actions: steps });
   }
 
+  // In steps, as a hand moves: a selection follows the pointer through what it crosses.
+  async drag([x0, y0], [x1, y1]) {
+    const at = (x, y) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y),
+                            origin: 'viewport', duration: 20 });
+    const steps = [at(x0, y0), { type: 'pointerDown', button: 0 }];
+    for (let k = 1; k <= 10; ++k)
+      steps.push(at(x0 + (x1 - x0) * k / 10, y0 + (y1 - y0) * k / 10));
+    steps.push({ type: 'pointerUp', button: 0 });
+    await this.actions({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+                         actions: steps });
+  }
+
   async keys(steps) { await this.actions({ type: 'key', id: 'keyboard', actions: steps }); }
 
   async press(key) {
