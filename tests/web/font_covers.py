@@ -6,6 +6,7 @@ refuses a text with a character the original font lacks.
 
     font_covers.py BUILT_FONT"""
 
+import glob
 import importlib.util
 import os
 import subprocess
@@ -32,7 +33,7 @@ def main(built):
     sources = [os.path.join(ROOT, "core", "scene", "description.cpp"),
                *(os.path.join(lesson, f) for f in sorted(os.listdir(lesson)) if f.endswith(".cpp")),
                os.path.join(ROOT, "web", "page", "index.html"),
-               os.path.join(ROOT, "web", "page", "view.js")]
+               *glob.glob(os.path.join(ROOT, "web", "page", "*.js"))]
     wanted = tool.used_characters(sources)
     have = TTFont(built).getBestCmap()
     missing = [f"U+{ord(c):04X} {c!r} ({where})" for c, where in sorted(wanted.items())

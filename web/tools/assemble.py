@@ -149,13 +149,15 @@ def write_service_worker(page_dir, out_dir):
     return build
 
 
+# The page's own scripts, in the order they run: each defines what the next ones use.
+PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "fit.js", "view.js", "about.js", "print.js"]
+
+
 def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir,
          rsvg):
     template = read(os.path.join(page_dir, "index.html"))
     style = read(os.path.join(page_dir, "style.css"))
-    view = read(os.path.join(page_dir, "view.js"))
-    about = read(os.path.join(page_dir, "about.js"))
-    printing = read(os.path.join(page_dir, "print.js"))
+    ours = {name: read(os.path.join(page_dir, name)) for name in PAGE_SCRIPTS}
     program = read(program_js)
     # The drawings of the scene, and the program's icon as the page's; the icon's pixel-
     # hinted small sizes are the desktop's alone.
@@ -203,7 +205,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                      "  } };")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
-    scripts = [script(view), script(about), script(printing), script(inline_pictures),
+    scripts = [*(script(body) for body in ours.values()), script(inline_pictures),
                script(inline_module), script(program)]
     styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
     one = page(template, one_file_policy(scripts, styles), styles,
@@ -221,8 +223,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     shutil.copy(font, os.path.join(out_dir, "fonts", "tent-lesson-gothic.woff2"))
     shutil.copy(licence, os.path.join(out_dir, "fonts", "LICENCE.txt"))
     shutil.copy(program_wasm, os.path.join(out_dir, os.path.basename(program_wasm)))
-    for name, body in (("view.js", view), ("about.js", about), ("print.js", printing),
-                       ("tent-lesson.js", program),
+    for name, body in (*ours.items(), ("tent-lesson.js", program),
                        ("offline.js", read(os.path.join(page_dir, "offline.js")))):
         with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
             f.write(body)
@@ -232,9 +233,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     with open(os.path.join(out_dir, "style.css"), "w", encoding="utf-8") as f:
         f.write(font_face("fonts/tent-lesson-gothic.woff2") + "\n" + style)
     folder = page(template, "", '<link rel="stylesheet" href="style.css">', f"pictures/{icon}",
-                  ['<script src="view.js"></script>', '<script src="about.js"></script>',
-                   '<script src="print.js"></script>', '<script src="pictures.js"></script>',
-                   '<script src="offline.js"></script>',
+                  [*(f'<script src="{name}"></script>' for name in PAGE_SCRIPTS),
+                   '<script src="pictures.js"></script>', '<script src="offline.js"></script>',
                    '<script src="tent-lesson.js"></script>'], APP_TAGS)
     with open(os.path.join(out_dir, "index.html"), "w", encoding="utf-8") as f:
         f.write(folder)

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+// The lesson's graphical elements drawn in SVG and as the page's images: each made once
+// from the program's description and then kept up with its element's state, and the
+// labels measured in the faces that draw them.
+'use strict';
+
+var TentDrawing = (() => {
+  const { SVG, el, tell, pageFamily, fontOf } = TentDom;
+
+  // `faces`, where given, keeps each face's ascent and descent for the next label in it.
+  function measureLabel(info, faces = new Map(), family = pageFamily()) {
+    const ctx = measureLabel.ctx ||
+      (measureLabel.ctx = document.createElement('canvas').getContext('2d'));
+    ctx.font = fontOf(info.font, family);
+    const m = ctx.measureText(info.text);
+    // The face's ascent and descent, each rounded to whole pixels as the desktop rounds
+    // them. Engines round them differently (Chromium to the nearest pixel, Firefox up, and
+    // Firefox stops at 2000 px), so they are read at 1000 px, where a rounding is too small
+    // to matter, and scaled down. They are the face's, whatever the text.
+    const big = fontOf({ ...info.font, px: 1000 }, family);
+    if (!faces.has(big)) {
+      ctx.font = big;
+      const b = ctx.measureText(info.text);
+      faces.set(big, { ascent: b.fontBoundingBoxAscent, descent: b.fontBoundingBoxDescent });
+    }
+    const face = faces.get(big);
+    const ascent = Math.round(face.ascent * info.font.px / 1000);
+    const descent = Math.round(face.descent * info.font.px / 1000);
+    return { width: Math.ceil(m.width), ascent, height: ascent + descent };
+  }
+
+  // A label's box (its caption's size, with AutoSize) and its text's baseline.
+  function sizeLabel(g, info, faces, family) {
+    const m = measureLabel(info, faces, family);
+    const r = g.querySelector('rect');
+    r.setAttribute('width', info.autoSize ? m.width : info.box.width);
+    r.setAttribute('height', info.autoSize ? m.height : info.box.height);
+    g.querySelector('text').setAttribute('y', m.ascent);
+  }
+
+  // Graphical elements: one SVG shape each, made once and then kept up with the element's
+  // state, so that a step of a walk changes two attributes and nothing else.
+  function makeGraphical(info) {
+    const n = drawnAs(info);
+    // The title picture and the title are told as they are; a screen reader finds the
+    // scene's drawings as the pictures that stand for them, and the speed box says "速度".
+    // The title is the lesson's heading, the page's one of the first level: a screen
+    // reader's heading keys find the lesson by it, as drawn.
+    if (info.accessible) {
+      n.setAttribute('role', 'img');
+      tell(n, info.accessible);
+    } else if (info.name === 'Label1') {
+      n.setAttribute('role', 'heading');
+      n.setAttribute('aria-level', '1');
+    } else {
+      n.setAttribute('aria-hidden', 'true');
+    }
+    return n;
+  }
+
+  function drawnAs(info) {
+    switch (info.kind) {
+    case 'Image': {
+      // Its address only once it shows, or after the lesson's first frame: every SVG
+      // picture is a document of its own to parse, which would hold that frame back. The
+      // scene's pictures are the page's own images, each moved by a transform: a step of a
+      // walk then lays out nothing and draws nothing again.
+      const n = info.container === 'scene'
+        ? el('img', { class: 'sprite', width: info.box.width, height: info.box.height,
+                      alt: '', draggable: 'false' })
+        : el('image', { width: info.box.width, height: info.box.height,
+                        preserveAspectRatio: 'none' }, SVG);
+      n.picture_ = info.picture;
+      unaddressed.add(n);
+      return n;
+    }
+    case 'Label': {
+      const g = el('g', {}, SVG);
+      g.append(el('rect', { fill: info.back }, SVG));
+      const t = el('text', { fill: info.fore || 'black', 'font-size': info.font.px,
+                             'font-weight': info.font.weight }, SVG);
+      t.textContent = info.text;
+      g.append(t);
+      // Sized when shown, in the faces that draw it.
+      return g;
+    }
+    case 'Shape': {
+      // The largest circle that fits the box, its ring inside the box.
+      const d = Math.min(info.box.width, info.box.height);
+      const bw = info.borderWidth;
+      return el('circle', { r: (d - bw) / 2, stroke: info.border, 'stroke-width': bw }, SVG);
+    }
+    case 'Line':
+      return el('line', { stroke: info.border, 'stroke-width': info.borderWidth,
+                          'stroke-linecap': 'square', 'shape-rendering': 'crispEdges' }, SVG);
+    }
+    return el('g', {}, SVG);
+  }
+
+  // The pictures that have no address yet; from the lesson's show on, a picture that
+  // comes to show is given its own at once.
+  const unaddressed = new Set();
+  let addressing = false;
+  function address(n) {
+    if (!unaddressed.delete(n)) return;
+    n.setAttribute(n.localName === 'img' ? 'src' : 'href', TentPictures.url(n.picture_));
+  }
+
+  function drawGraphical(n, info, s) {
+    n.style.display = s.visible ? '' : 'none';
+    switch (info.kind) {
+    case 'Image':
+      if (s.visible && addressing) address(n);
+      if (n.localName === 'img') {
+        n.style.transform = `translate(${s.left}px, ${s.top}px)`;
+      } else {
+        n.setAttribute('x', s.left);
+        n.setAttribute('y', s.top);
+      }
+      break;
+    case 'Label':
+      n.setAttribute('transform', `translate(${s.left} ${s.top})`);
+      break;
+    case 'Shape':
+      n.setAttribute('cx', s.left + info.box.width / 2);
+      n.setAttribute('cy', s.top + info.box.height / 2);
+      n.setAttribute('fill', s.fillStyle === 0 ? info.fill : 'none');
+      break;
+    case 'Line': {
+      // Pixel centres: an odd width on whole pixels would smear over two rows.
+      const c = info.borderWidth % 2 ? 0.5 : 0;
+      n.setAttribute('x1', s.x1 + c);
+      n.setAttribute('y1', s.y1 + c);
+      n.setAttribute('x2', s.x2 + c);
+      n.setAttribute('y2', s.y2 + c);
+      break;
+    }
+    }
+  }
+
+  return {
+    measureLabel, sizeLabel, makeGraphical, drawGraphical, address,
+    // The pictures not yet given their address.
+    unaddressed,
+    // From the lesson's show on, a picture that comes to show is given its address at once.
+    addressAll() { addressing = true; },
+  };
+})();
