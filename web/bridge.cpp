@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 using emscripten::val;
 using namespace scene;
@@ -223,6 +224,24 @@ int captionPx(int id, double zoom)
     return captionPixels(kElements.at(std::size_t(id)).font, zoom);
 }
 
+// The values of KeyboardEvent.key that give a key of the pace.
+std::vector<const char*> keyValues(animation::Key key)
+{
+    switch (key) {
+    case animation::Key::F8:
+        return {"F8"};
+    case animation::Key::Pause:
+        return {"Pause"};
+    case animation::Key::P:
+        return {"p", "P"};
+    case animation::Key::F9:
+        return {"F9"};
+    case animation::Key::Right:
+        return {"ArrowRight"};
+    }
+    return {};
+}
+
 // The hold and step keys, from the table the desktop reads and the help is built from: each
 // with the values of KeyboardEvent.key that give it, its name in the help, what it asks
 // ("holdOrResume" or "step", the names of the page's commands), and whether it types in a
@@ -232,24 +251,8 @@ val paceKeys()
     val all = val::array();
     for (const animation::PaceKey& k : animation::kPaceKeys) {
         val keys = val::array();
-        switch (k.key) {
-        case animation::Key::F8:
-            keys.call<void>("push", std::string("F8"));
-            break;
-        case animation::Key::Pause:
-            keys.call<void>("push", std::string("Pause"));
-            break;
-        case animation::Key::P:
-            keys.call<void>("push", std::string("p"));
-            keys.call<void>("push", std::string("P"));
-            break;
-        case animation::Key::F9:
-            keys.call<void>("push", std::string("F9"));
-            break;
-        case animation::Key::Right:
-            keys.call<void>("push", std::string("ArrowRight"));
-            break;
-        }
+        for (const char* name : keyValues(k.key))
+            keys.call<void>("push", std::string(name));
         val v = val::object();
         v.set("keys", keys);
         v.set("label", std::string(k.label));
