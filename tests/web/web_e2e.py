@@ -2437,91 +2437,107 @@ PARTS_JS = """[...document.querySelectorAll('#lesson [data-element]')]
             Math.round(r.height)]; })"""
 
 
+def printed_mismatches(page, screen, parts, sheet_name, landscape, name):
+    """What is wrong with the page printed now on one sheet, judged against the lesson's
+    screenshot at scale 1 and the boxes of its parts there."""
+    path = os.path.join(page.tmp, name + ".pdf")
+    page.server.do("pdf", path=path, format=sheet_name, landscape=landscape)
+    pages, (W, H), sheet = pdf_sheet(path, os.path.join(page.tmp, name))
+    page.save(sheet, f"printed-{name}")
+    w_in, h_in = SHEETS[sheet_name]
+    want_w, want_h = (h_in, w_in) if landscape else (w_in, h_in)
+    if pages != 1 or abs(W - want_w * 96) > 1.5 or abs(H - want_h * 96) > 1.5:
+        return [f"{pages} sheets of {W:.0f}x{H:.0f} CSS pixels, not one of "
+                f"{want_w * 96:.0f}x{want_h * 96:.0f}"]
+    m = PRINT_MARGIN * 96
+    scale = (W - 2 * m) / 858
+    want = (m, m, W - m, m + 441 * scale)
+    got = bounds(sheet, lesson_green)
+    if got is None or max(abs(g - w) for g, w in
+                          zip(got, (want[0], want[1], want[2] - 1, want[3] - 1))) > 2:
+        return [f"the lesson's green lies in {got}, not in the printable box's width at "
+                f"{tuple(round(v) for v in want)}"]
+    # The whole, and each element of it on its own: a button left out is a small share of
+    # the whole.
+    share, places, wrong = printed_like_screen(sheet, screen, want, scale)
+    log(f"  {name}: lesson {got} at scale {scale:.3f}; {share:.2%} of {places} flat places "
+        "as on the screen")
+    if share < 0.995:
+        return [f"only {share:.2%} of the lesson's flat places are printed as the screen "
+                f"shows them: {'; '.join(wrong)}"]
+    for part, *part_box in parts:
+        step = 1 if part_box[2] * part_box[3] < 20000 else 3
+        share, places, wrong = printed_like_screen(sheet, screen, want, scale, part_box, step,
+                                                   near=3)
+        if places >= 20 and share < 0.85:  # fewer: text, as 速度 is, which the whole judges
+            return [f"{part} is printed unlike the screen's: {share:.1%} of its flat places; "
+                    + "; ".join(wrong)]
+    # Outside the lesson: paper, but for the credit's line under it, in grey.
+    band = (round(want[3]) + 2, round(want[3]) + 60)
+    dark, coloured, runs, stray = 0, [], [], []
+    for y in range(sheet.height):
+        row = sheet.row(0, y, sheet.width)
+        run = 0
+        for x in range(sheet.width):
+            c = tuple(row[3 * x:3 * x + 3])
+            if (want[0] - 2 <= x <= want[2] + 1 and want[1] - 2 <= y <= want[3] + 1) \
+                    or min(c) >= 235:
+                run = 0
+                continue
+            if not band[0] <= y <= band[1]:
+                stray.append((x, y, c))
+            elif max(c) - min(c) > 40:
+                coloured.append((x, y, c))
+            dark += 1
+            run = run + 1 if max(c) < 128 else 0
+            if run == 24:
+                runs.append((x - 23, y))
+    if stray:
+        return [f"{len(stray)} pixels printed beside the lesson and its credit, the first "
+                f"{stray[:3]}: a tool of the page?"]
+    if coloured or runs:
+        return [f"the credit is printed with a link's styling: coloured {coloured[:3]}, "
+                f"lines {runs[:3]}"]
+    if dark < 100:
+        return ["no credit printed under the lesson"]
+    return []
+
+
 def case_print(browser, url, case):
     """The lesson printed on A4 and on Letter, portrait and landscape, with the printer's
     defaults (no background graphics but what the page keeps): one sheet each, the whole
     lesson as large as the printable box allows, its grounds and faces included, each flat
     part of it in the colour the screen shows there; the font's credit under it in plain
     black text, no link's colour or underline; nothing else, none of the page's tools. The
-    screen is as it was before."""
+    same on A4 from every classroom device's viewport, whatever the screen's fit; the
+    screen as it was before, after."""
     if not all(subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True)
                .returncode == 0 for tool in ("pdftoppm", "pdfinfo")):
         xsession.skip("no pdftoppm and pdfinfo (apt-get install poppler-utils)")
     page = launch(browser, url, case)
     try:
         fresh_scene(page)
-        # The keyboard's ring is the screen's alone; off, the two compare everywhere.
+        # The keyboard's ring is the screen's alone; off, the two compare everywhere. A
+        # screenshot is a frame drawn after the blur.
         page.server.do("eval", js="document.activeElement.blur()")
-        screen = page.wait_for("the scene with nothing focused", lambda shot: [] if not any(
-            max(shot.at(x, y)) < 60 for x, y in ((280, 24), (325, 6))) else ["a ring shows"])
+        screen = page.shot()
         layout = page.server.do("eval", js="TentView.layout()")
         parts = page.server.do("eval", js=PARTS_JS)
-        for sheet_name, (w_in, h_in) in SHEETS.items():
+        for sheet_name in SHEETS:
             for landscape in (False, True):
                 name = f"{sheet_name}-{'landscape' if landscape else 'portrait'}"
-                path = os.path.join(page.tmp, name + ".pdf")
-                page.server.do("pdf", path=path, format=sheet_name, landscape=landscape)
-                pages, (W, H), sheet = pdf_sheet(path, os.path.join(page.tmp, name))
-                page.save(sheet, f"printed-{name}")
-                want_w, want_h = (h_in, w_in) if landscape else (w_in, h_in)
-                if pages != 1 or abs(W - want_w * 96) > 1.5 or abs(H - want_h * 96) > 1.5:
-                    raise Failure(f"{name}: {pages} sheets of {W:.0f}x{H:.0f} CSS pixels, not "
-                                  f"one of {want_w * 96:.0f}x{want_h * 96:.0f}")
-                m = PRINT_MARGIN * 96
-                scale = (W - 2 * m) / 858
-                want = (m, m, W - m, m + 441 * scale)
-                got = bounds(sheet, lesson_green)
-                if got is None or max(abs(g - w) for g, w in
-                                      zip(got, (want[0], want[1], want[2] - 1, want[3] - 1))) > 2:
-                    raise Failure(f"{name}: the lesson's green lies in {got}, not in the "
-                                  f"printable box's width at "
-                                  f"{tuple(round(v) for v in want)}")
-                # The whole, and each element of it on its own: a button left out is a
-                # small share of the whole.
-                share, places, wrong = printed_like_screen(sheet, screen, want, scale)
-                log(f"  {name}: lesson {got} at scale {scale:.3f}; {share:.2%} of {places} "
-                    "flat places as on the screen")
-                if share < 0.995:
-                    raise Failure(f"{name}: only {share:.2%} of the lesson's flat places are "
-                                  f"printed as the screen shows them: {'; '.join(wrong)}")
-                for part, *part_box in parts:
-                    step = 1 if part_box[2] * part_box[3] < 20000 else 3
-                    share, places, wrong = printed_like_screen(sheet, screen, want, scale,
-                                                               part_box, step, near=3)
-                    if places < 20:
-                        continue  # text, as 速度 is: the whole judges it
-                    if share < 0.85:
-                        raise Failure(f"{name}: {part} is printed unlike the screen's: "
-                                      f"{share:.1%} of its flat places; {'; '.join(wrong)}")
-                # Outside the lesson: paper, but for the credit's line under it, in grey.
-                band = (round(want[3]) + 2, round(want[3]) + 60)
-                dark, coloured, runs, stray = 0, [], [], []
-                for y in range(sheet.height):
-                    row = sheet.row(0, y, sheet.width)
-                    run = 0
-                    for x in range(sheet.width):
-                        c = tuple(row[3 * x:3 * x + 3])
-                        inside = (want[0] - 2 <= x <= want[2] + 1 and
-                                  want[1] - 2 <= y <= want[3] + 1)
-                        if inside or min(c) >= 235:
-                            run = 0
-                            continue
-                        if not band[0] <= y <= band[1]:
-                            stray.append((x, y, c))
-                        elif max(c) - min(c) > 40:
-                            coloured.append((x, y, c))
-                        dark += 1
-                        run = run + 1 if max(c) < 128 else 0
-                        if run == 24:
-                            runs.append((x - 23, y))
-                if stray:
-                    raise Failure(f"{name}: {len(stray)} pixels printed beside the lesson and "
-                                  f"its credit, the first {stray[:3]}: a tool of the page?")
-                if coloured or runs:
-                    raise Failure(f"{name}: the credit is printed with a link's styling: "
-                                  f"coloured {coloured[:3]}, lines {runs[:3]}")
-                if dark < 100:
-                    raise Failure(f"{name}: no credit printed under the lesson")
+                wrong = printed_mismatches(page, screen, parts, sheet_name, landscape, name)
+                if wrong:
+                    raise Failure(f"{name}: " + "; ".join(wrong))
+        # Only the viewport's size: chromium reloads a page whose viewport turns mobile.
+        for device, (width, height, _, _) in DEVICES.items():
+            page.server.do("viewport", width=width, height=height)
+            wait_js(page, f"the lesson fitted to the {device}'s viewport",
+                    f"TentView.layout().viewport.join() === '{width},{height}'")
+            wrong = printed_mismatches(page, screen, parts, "A4", False, f"A4-from-{device}")
+            if wrong:
+                raise Failure(f"A4 from the {device}'s {width}x{height}: " + "; ".join(wrong))
+        page.server.do("viewport", width=UNIT_VIEWPORT[0], height=UNIT_VIEWPORT[1])
         # Drawn anew after the printing, the rounded corners of a face may differ by a step.
         page.wait_for("the screen as before printing", lambda shot: [] if shot.same_region(
             screen, 0, 0, screen.width, screen.height, tolerance=4) else ["the screen differs"])
@@ -2532,25 +2548,27 @@ def case_print(browser, url, case):
         page.close()
 
 
-def forced_colours(browser, url, case, scheme):
-    """The page in forced colours ("dark": light text on black, or "light"), and the browser
-    of its own it is in, if any: chromium's protocol emulates them on a page as it stands;
-    Firefox takes a reader's colours from its preferences as it starts."""
+def forced_browser(browser, scheme):
+    """The browser in which pages open in forced colours of the scheme ("dark": light text
+    on black, or "light"), and whether it is one of its own, to be closed: chromium's
+    protocol emulates them on each page as it stands (forced_page); Firefox takes a
+    reader's colours from its preferences as it starts."""
     if chromium(browser):
-        page = Page(browser, url, case)
+        return browser, False
+    fore, back = ("#ffffff", "#000000") if scheme == "dark" else ("#000000", "#ffffff")
+    return Browser(browser.engine, env={**os.environ, "TENT_FIREFOX_PREFS": json.dumps({
+        "browser.display.document_color_use": 2, "browser.display.use_system_colors": False,
+        "browser.display.foreground_color": fore,
+        "browser.display.background_color": back})}), True
+
+
+def forced_page(browser, url, case, scheme, size):
+    page = Page(browser, url, case, width=size[0], height=size[1])
+    if chromium(browser):
         page.server.do("cdp", method="Emulation.setEmulatedMedia", params={
             "media": "", "features": [{"name": "forced-colors", "value": "active"},
                                       {"name": "prefers-color-scheme", "value": scheme}]})
-        return page, None
-    fore, back = ("#ffffff", "#000000") if scheme == "dark" else ("#000000", "#ffffff")
-    own = Browser(browser.engine, env={**os.environ, "TENT_FIREFOX_PREFS": json.dumps({
-        "browser.display.document_color_use": 2, "browser.display.use_system_colors": False,
-        "browser.display.foreground_color": fore, "browser.display.background_color": back})})
-    try:
-        return Page(own, url, case), own
-    except BaseException:
-        own.close()
-        raise
+    return page
 
 
 def label_boxes(page):
@@ -2593,51 +2611,66 @@ def case_forced_colours(browser, url, case):
     """In forced colours, dark and light, the scene is a picture that keeps its own colours:
     its pixels are those drawn without forced colours, with no box round a child or a
     "・・・"; the form takes the system's ground, and each label drawn on it (the title,
-    速度) the system's colours, no box of the lesson's green or cyan left round it."""
-    page = launch(browser, url, case)
-    try:
-        fresh_scene(page)
-        page.server.do("eval", js="document.activeElement.blur()")
-        gamen = control_box(page, "[data-element=gamen]")
-        normal = page.wait_for("the scene with nothing focused", lambda shot: [] if not any(
-            max(shot.at(x, y)) < 60 for x, y in ((280, 24), (325, 6))) else ["a ring shows"])
-        page.save(normal, "normal")
-        e2e.quit(page)
-    finally:
-        page.close()
-    for scheme in ("dark", "light"):
-        page, own = forced_colours(browser, url, case, scheme)
+    速度) the system's colours, no box of the lesson's green or cyan left round it. At
+    every classroom device's viewport."""
+    normal = {}
+    for device, size in CLASSROOM.items():
+        page = started(browser, url, case, size)
         try:
-            ground = page.shot().at(4, 4)
-            if not page.server.do("eval", js="matchMedia('(forced-colors: active)').matches") \
-                    or not (max(ground) < 40 if scheme == "dark" else min(ground) > 215):
-                raise Failure(f"no {scheme} forced colours: the form's ground is {ground}")
-            page.click(*centre_of(page, "[data-element=Command1]"))
-            wait_js(page, "the scene after スタート", f"!{el_js('gamen')}.hidden")
             page.server.do("eval", js="document.activeElement.blur()")
-
-            def differs(shot):
-                if shot.same_region(normal, *gamen, tolerance=2):
-                    return []
-                off = sum(1 for a, b in zip(shot.region(*gamen), normal.region(*gamen))
-                          if max(abs(p - q) for p, q in zip(a, b)) > 2)
-                return [f"{off} pixels of the scene differ from its own colours"]
-            shot = page.wait_for(f"the scene in its own colours in {scheme} forced colours",
-                                 differs)
-            page.save(shot, f"forced-{scheme}")
-            wrong = []
-            labels = label_boxes(page)
-            for name, in_scene, *box in labels:
-                wrong += label_mismatches(shot, name, box, scheme, in_scene)
-            if wrong:
-                raise Failure(f"in {scheme} forced colours: " + "; ".join(wrong))
-            log(f"  {scheme}: the scene as drawn, labels {[n for n, *_ in labels]} on their "
-                "grounds")
-            e2e.quit(page)
+            gamen = control_box(page, "[data-element=gamen]")
+            # The scene whole: every picture in it loaded and drawn.
+            page.wait_for("the scene's pictures", lambda shot: [] if page.server.do(
+                "eval", js="[...document.querySelectorAll('.scene img')].every((i) => "
+                           "i.style.display === 'none' || (i.complete && i.naturalWidth))")
+                else ["a picture still loading"])
+            normal[device] = (page.shot(), gamen)
+            if device == "unit":
+                page.save(normal[device][0], "normal")
         finally:
             page.close()
+    for scheme in ("dark", "light"):
+        forced, own = forced_browser(browser, scheme)
+        try:
+            for device, size in CLASSROOM.items():
+                page = forced_page(forced, url, case, scheme, size)
+                try:
+                    want = (lambda c: max(c) < 40) if scheme == "dark" else (
+                        lambda c: min(c) > 215)
+                    page.wait_for(f"{scheme} forced colours", lambda shot: [] if want(
+                        shot.at(2, 2)) and page.server.do(
+                        "eval", js="matchMedia('(forced-colors: active)').matches") else [
+                        f"the page's ground is {shot.at(2, 2)}"])
+                    page.click(*centre_of(page, "[data-element=Command1]"))
+                    wait_js(page, "the scene after スタート", f"!{el_js('gamen')}.hidden")
+                    page.server.do("eval", js="document.activeElement.blur()")
+                    # Its inside: at a fractional scale an edge pixel mixes in the ground.
+                    before, (gx, gy, gw, gh) = normal[device]
+                    gamen = (gx + 1, gy + 1, gw - 2, gh - 2)
+
+                    def differs(shot):
+                        if shot.same_region(before, *gamen, tolerance=2):
+                            return []
+                        off = sum(1 for a, b in zip(shot.region(*gamen), before.region(*gamen))
+                                  if max(abs(p - q) for p, q in zip(a, b)) > 2)
+                        return [f"{off} pixels of the scene differ from its own colours"]
+                    shot = page.wait_for(f"{device}: the scene in its own colours in {scheme} "
+                                         "forced colours", differs)
+                    page.save(shot, f"forced-{scheme}-{device}")
+                    wrong = []
+                    labels = label_boxes(page)
+                    for name, in_scene, *box in labels:
+                        wrong += label_mismatches(shot, name, box, scheme, in_scene)
+                    if wrong:
+                        raise Failure(f"{device}, {scheme} forced colours: " + "; ".join(wrong))
+                    page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+                finally:
+                    page.close()
+            log(f"  {scheme}: the scene as drawn, labels {[n for n, *_ in labels]} on their "
+                f"grounds at {len(CLASSROOM)} viewports")
+        finally:
             if own:
-                own.close()
+                forced.close()
 
 
 def after_events(page, types, act):
@@ -2678,94 +2711,131 @@ def help_line(page):
 
 def case_no_selection(browser, url, case):
     """A double click or a drag selects no text of the lesson (the title, 速度, a "・・・" of
-    the scene, a drag across it all), which is a picture with controls in it; the speed
-    box's field still selects its own text, and the help's text is selected by either."""
-    page = launch(browser, url, case)
-    try:
-        fresh_scene(page)
-        boxes = {name: box for name, _, *box in label_boxes(page)}
-        for name, label in (("the title", "Label1"), ("速度", "Label3"), ("「・・・」", "Label2(0)")):
-            x, y, w, h = boxes[label]
-            after_events(page, ["dblclick"], lambda: page.click(x + w // 2, y + h // 2, repeat=2))
+    the scene, a drag across it all), which is a picture with controls in it, at every
+    classroom device's viewport; the speed box's field still selects its own text, and the
+    help's text is selected by either."""
+    for device, size in CLASSROOM.items():
+        page = started(browser, url, case, size)
+        try:
+            boxes = {name: box for name, _, *box in label_boxes(page)}
+            for name, label in (("the title", "Label1"), ("速度", "Label3"),
+                                ("「・・・」", "Label2(0)")):
+                x, y, w, h = boxes[label]
+                after_events(page, ["dblclick"],
+                             lambda: page.click(x + w // 2, y + h // 2, repeat=2))
+                if selected(page):
+                    raise Failure(f"{device}: a double click on {name} selects "
+                                  f"{selected(page)!r}")
+            x, y, w, h = boxes["Label1"]
+            lx, ly, lw, lh = rect_of(page, "#lesson")
+            after_events(page, ["mouseup"], lambda: page.server.do(
+                "drag", **{"from": [x + 2, y + h // 2],
+                           "to": [int(lx + lw * 0.8), int(ly + lh * 0.7)]}))
             if selected(page):
-                raise Failure(f"a double click on {name} selects {selected(page)!r}")
-        x, y, w, h = boxes["Label1"]
-        after_events(page, ["mouseup"], lambda: page.server.do(
-            "drag", **{"from": [x + 4, y + h // 2], "to": [700, 300]}))
-        if selected(page):
-            raise Failure(f"a drag across the lesson selects {selected(page)!r}")
-        field = "document.querySelector('[data-element=Combo1] input')"
-        after_events(page, ["dblclick"], lambda: page.click(*centre_of(
-            page, "[data-element=Combo1] input"), repeat=2))
-        if not page.server.do("eval", js=f"{field}.selectionEnd > {field}.selectionStart"):
-            raise Failure("a double click in the speed box selects none of its text")
+                raise Failure(f"{device}: a drag across the lesson selects {selected(page)!r}")
+            field = "document.querySelector('[data-element=Combo1] input')"
+            after_events(page, ["dblclick"], lambda: page.click(*centre_of(
+                page, "[data-element=Combo1] input"), repeat=2))
+            if not page.server.do("eval", js=f"{field}.selectionEnd > {field}.selectionStart"):
+                raise Failure(f"{device}: a double click in the speed box selects none of its "
+                              "text")
+            if device != "unit":
+                page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+                continue
+            page.click(*centre_of(page, "#help-button"))
+            wait_eval(page, "the help open", "document.getElementById('about').open")
+            x, y, w, h = help_line(page)
+            page.click(int(x + 24), int(y + h / 2), repeat=2)
+            word = wait_eval(page, "the help's word selected by a double click",
+                             "(%s)()" % HELP_SELECTED_JS)
+            page.server.do("eval", js="getSelection().removeAllRanges()")
+            page.server.do("drag", **{"from": [int(x + 4), int(y + h / 2)],
+                                      "to": [int(x + min(w, 300)), int(y + h / 2)]})
+            line = wait_eval(page, "the help's text selected by a drag",
+                             "(%s)()" % HELP_SELECTED_JS)
+            log(f"  in the help: {word!r} by a double click, {line!r} by a drag")
+            page.server.do("press", key="Escape")
+            wait_eval(page, "the help closed by Escape", "!document.getElementById('about').open")
+            page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+        finally:
+            page.close()
 
-        page.click(*centre_of(page, "#help-button"))
-        wait_eval(page, "the help open", "document.getElementById('about').open")
-        x, y, w, h = help_line(page)
-        page.click(int(x + 24), int(y + h / 2), repeat=2)
-        word = wait_eval(page, "the help's word selected by a double click",
-                         "(%s)()" % HELP_SELECTED_JS)
-        page.server.do("eval", js="getSelection().removeAllRanges()")
-        page.server.do("drag", **{"from": [int(x + 4), int(y + h / 2)],
-                                  "to": [int(x + min(w, 300)), int(y + h / 2)]})
-        line = wait_eval(page, "the help's text selected by a drag", "(%s)()" % HELP_SELECTED_JS)
-        log(f"  in the help: {word!r} by a double click, {line!r} by a drag")
-        page.server.do("press", key="Escape")
-        wait_eval(page, "the help closed by Escape", "!document.getElementById('about').open")
-        e2e.quit(page)
-    finally:
+
+# The viewports of the classroom devices' table, each at one device pixel to the CSS pixel
+# (as WebKit's screen is), and the one at which the lesson shows at scale 1.
+CLASSROOM = {"unit": UNIT_VIEWPORT,
+             **{name: (width, height) for name, (width, height, _, _) in DEVICES.items()}}
+
+
+def started(browser, url, case, size):
+    """A page at a viewport of the table, its lesson started by a click on スタート."""
+    page = Page(browser, url, case, width=size[0], height=size[1])
+    try:
+        page.check_alive()
+        page.click(*centre_of(page, "[data-element=Command1]"))
+        wait_js(page, "the scene after スタート", f"!{el_js('gamen')}.hidden")
+        page.wait_taken("スタート")
+    except BaseException:
         page.close()
+        raise
+    return page
 
 
 def case_help_backdrop(browser, url, case):
     """A click or a tap on the dark backdrop round the help closes it, and the focus goes
     back where it was: to the credit line's link, or to ヘルプ, whichever opened it. A click
-    on the help itself, and a drag from its text let go on the backdrop, leave it open."""
-    page = launch(browser, url, case)
-    try:
-        fresh_scene(page)
-        open_js = "document.getElementById('about').open"
-        # A finger where the engine has one (chromium's touch emulation); else a click.
+    on the help itself, and a drag from its text let go on the backdrop, leave it open. At
+    every classroom device's viewport, where the backdrop beside the help may be a thin
+    strip."""
+    open_js = "document.getElementById('about').open"
+    for device, size in CLASSROOM.items():
+        page = started(browser, url, case, size)
         try:
-            page.server.do("cdp", method="Emulation.setTouchEmulationEnabled",
-                           params={"enabled": True, "maxTouchPoints": 5})
-            fingers = ("click", "tap")
-        except Failure:
-            fingers = ("click",)
-        for opener, selector in (("credit", "#credit a"), ("tool:help-button", "#help-button")):
-            for how in fingers:
-                page.server.do("eval", js=f"document.querySelector('{selector}').focus()")
-                page.server.do("press", key="Enter")
-                wait_eval(page, f"the help opened from {opener}", open_js)
-                x, y, w, h = rect_of(page, "#about")
-                if x < 8:
-                    raise Failure(f"no backdrop beside the help at {x},{y}: it is {w} wide")
-                inside = help_line(page)
-                text_at = (int(inside[0] + 8), int(inside[1] + inside[3] / 2))
-                after_events(page, ["click"], lambda: page.click(*text_at))
-                after_events(page, ["mouseup"], lambda: page.server.do(
-                    "drag", **{"from": list(text_at), "to": [int(x / 2), int(y + h / 2)]}))
-                if not page.server.do("eval", js=open_js):
-                    raise Failure("a click on the help's text, or a drag from it onto the "
-                                  "backdrop, has closed it")
-                page.server.do("eval", js="getSelection().removeAllRanges()")
-                backdrop = (int(x / 2), int(y + h / 2))
-                if not page.server.do("eval", js=f"document.elementFromPoint{backdrop} === "
-                                                 "document.getElementById('about')"):
-                    raise Failure(f"the backdrop at {backdrop} is not the dialog's")
-                if how == "tap":
-                    page.server.do("tap", x=backdrop[0], y=backdrop[1])
-                else:
-                    page.click(*backdrop)
-                wait_eval(page, f"the help closed by a {how} on its backdrop", f"!{open_js}")
-                if focused(page) != opener:
-                    raise Failure(f"after a {how} on the backdrop the focus is on "
-                                  f"{focused(page)}, not {opener}")
-        page.save(page.shot(), "closed")
-        e2e.quit(page)
-    finally:
-        page.close()
+            # A finger where the engine has one (chromium's touch emulation); else a click.
+            try:
+                page.server.do("cdp", method="Emulation.setTouchEmulationEnabled",
+                               params={"enabled": True, "maxTouchPoints": 5})
+                fingers = ("click", "tap")
+            except Failure:
+                fingers = ("click",)
+            for opener, selector in (("credit", "#credit a"), ("tool:help-button", "#help-button")):
+                for how in fingers:
+                    page.server.do("eval", js=f"document.querySelector('{selector}').focus()")
+                    page.server.do("press", key="Enter")
+                    wait_eval(page, f"the help opened from {opener}", open_js)
+                    x, y, w, h = rect_of(page, "#about")
+                    if x < 8:
+                        raise Failure(f"{device}: no backdrop beside the help at {x},{y}")
+                    inside = help_line(page)
+                    text_at = (int(inside[0] + 8), int(inside[1] + inside[3] / 2))
+                    backdrop = (int(x / 2), int(y + h / 2))
+                    after_events(page, ["click"], lambda: page.click(*text_at))
+                    after_events(page, ["mouseup"], lambda: page.server.do(
+                        "drag", **{"from": list(text_at), "to": list(backdrop)}))
+                    if not page.server.do("eval", js=open_js):
+                        raise Failure(f"{device}: a click on the help's text, or a drag from it "
+                                      "onto the backdrop, has closed it")
+                    page.server.do("eval", js="getSelection().removeAllRanges()")
+                    if (opener, how) == ("credit", "click"):
+                        page.save(page.shot(), f"open-{device}")
+                    if not page.server.do("eval", js=f"document.elementFromPoint{backdrop} === "
+                                                     "document.getElementById('about')"):
+                        raise Failure(f"{device}: the backdrop at {backdrop} is not the dialog's")
+                    if how == "tap":
+                        page.server.do("tap", x=backdrop[0], y=backdrop[1])
+                    else:
+                        page.click(*backdrop)
+                    wait_eval(page, f"{device}: the help closed by a {how} on its backdrop",
+                              f"!{open_js}")
+                    if focused(page) != opener:
+                        raise Failure(f"{device}: after a {how} on the backdrop the focus is on "
+                                      f"{focused(page)}, not {opener}")
+            log(f"  {device} {size[0]}x{size[1]}: closed by a {' and a '.join(fingers)} on the "
+                f"backdrop, {x:.0f} CSS pixels beside the help")
+            page.save(page.shot(), f"closed-{device}")
+            page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+        finally:
+            page.close()
 
 
 SHARED = {name: e2e.CASES[name] for name in
