@@ -2648,11 +2648,16 @@ def case_forced_colours(browser, url, case):
                     before, (gx, gy, gw, gh) = normal[device]
                     gamen = (gx + 1, gy + 1, gw - 2, gh - 2)
 
+                    # A picture at a fractional place may be drawn a step apart in a pixel
+                    # or two from one frame to the next; a box round a child or a "・・・"
+                    # is hundreds.
                     def differs(shot):
                         if shot.same_region(before, *gamen, tolerance=2):
                             return []
                         off = sum(1 for a, b in zip(shot.region(*gamen), before.region(*gamen))
                                   if max(abs(p - q) for p, q in zip(a, b)) > 2)
+                        if off <= gamen[2] * gamen[3] // 2000:
+                            return []
                         return [f"{off} pixels of the scene differ from its own colours"]
                     shot = page.wait_for(f"{device}: the scene in its own colours in {scheme} "
                                          "forced colours", differs)

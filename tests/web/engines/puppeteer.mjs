@@ -26,9 +26,13 @@ export class PuppeteerEngine {
   }
 
   async open({ url, width, height, scale, touch, mobile, prelude }) {
-    if (this.page) await this.page.close();
+    // The new page is made before the old one closes: chromium, asked for a page while the
+    // sessions of a closing one (its service worker's, in the folder edition) go, now and
+    // then answers that a session is not found.
+    const old = this.page;
     this.failures = [];
     this.page = await this.browser.newPage();
+    if (old) await old.close();
     await this.viewport({ width, height, scale, touch, mobile });
     if (prelude) await this.page.evaluateOnNewDocument(prelude);
     this.page.on('console', (m) => {
