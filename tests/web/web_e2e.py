@@ -660,9 +660,16 @@ def case_full_screen(browser, url, case):
         page.save(page.shot(), "full-screen")
         page.click(*centre_of(page, "#full-screen"))
         wait_full_screen(page, False)
-        wrong, f = fit_mismatches(page, page.shot())
-        if wrong:
-            raise Failure("after full screen: " + "; ".join(wrong))
+        # The window comes back to its size, and the lesson is fitted to it, a frame or more
+        # after the page is told (WebKit on a loaded machine): what shows is waited for.
+        end = time.monotonic() + DEADLINE
+        while True:
+            wrong, f = fit_mismatches(page, page.shot())
+            if not wrong:
+                break
+            if time.monotonic() > end:
+                raise Failure("after full screen: " + "; ".join(wrong))
+            time.sleep(0.05)
     finally:
         page.close()
     # Where only WebKit's prefixed form is there, the tool uses it; where neither is (as in
@@ -2832,9 +2839,15 @@ def case_help_backdrop(browser, url, case):
                         page.click(*backdrop)
                     wait_eval(page, f"{device}: the help closed by a {how} on its backdrop",
                               f"!{open_js}")
-                    if focused(page) != opener:
-                        raise Failure(f"{device}: after a {how} on the backdrop the focus is on "
-                                      f"{focused(page)}, not {opener}")
+                    # The dialog tells of its closing in a task of its own, where the focus
+                    # goes back: until then it is still on the way (and the next opening
+                    # would be from wherever it then stands).
+                    end = time.monotonic() + DEADLINE
+                    while focused(page) != opener:
+                        if time.monotonic() > end:
+                            raise Failure(f"{device}: after a {how} on the backdrop the focus "
+                                          f"is on {focused(page)}, not {opener}")
+                        time.sleep(0.05)
             log(f"  {device} {size[0]}x{size[1]}: closed by a {' and a '.join(fingers)} on the "
                 f"backdrop, {x:.0f} CSS pixels beside the help")
             page.save(page.shot(), f"closed-{device}")
