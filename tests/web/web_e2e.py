@@ -2810,44 +2810,44 @@ def case_help_backdrop(browser, url, case):
                 fingers = ("click", "tap")
             except Failure:
                 fingers = ("click",)
-            for opener, selector in (("credit", "#credit a"), ("tool:help-button", "#help-button")):
-                for how in fingers:
-                    page.server.do("eval", js=f"document.querySelector('{selector}').focus()")
-                    page.server.do("press", key="Enter")
-                    wait_eval(page, f"the help opened from {opener}", open_js)
-                    x, y, w, h = rect_of(page, "#about")
-                    if x < 8:
-                        raise Failure(f"{device}: no backdrop beside the help at {x},{y}")
-                    inside = help_line(page)
-                    text_at = (int(inside[0] + 8), int(inside[1] + inside[3] / 2))
-                    backdrop = (int(x / 2), int(y + h / 2))
-                    after_events(page, ["click"], lambda: page.click(*text_at))
-                    after_events(page, ["mouseup"], lambda: page.server.do(
-                        "drag", **{"from": list(text_at), "to": list(backdrop)}))
-                    if not page.server.do("eval", js=open_js):
-                        raise Failure(f"{device}: a click on the help's text, or a drag from it "
-                                      "onto the backdrop, has closed it")
-                    page.server.do("eval", js="getSelection().removeAllRanges()")
-                    if (opener, how) == ("credit", "click"):
-                        page.save(page.shot(), f"open-{device}")
-                    if not page.server.do("eval", js=f"document.elementFromPoint{backdrop} === "
-                                                     "document.getElementById('about')"):
-                        raise Failure(f"{device}: the backdrop at {backdrop} is not the dialog's")
-                    if how == "tap":
-                        page.server.do("tap", x=backdrop[0], y=backdrop[1])
-                    else:
-                        page.click(*backdrop)
-                    wait_eval(page, f"{device}: the help closed by a {how} on its backdrop",
-                              f"!{open_js}")
-                    # The dialog tells of its closing in a task of its own, where the focus
-                    # goes back: until then it is still on the way (and the next opening
-                    # would be from wherever it then stands).
-                    end = time.monotonic() + DEADLINE
-                    while focused(page) != opener:
-                        if time.monotonic() > end:
-                            raise Failure(f"{device}: after a {how} on the backdrop the focus "
-                                          f"is on {focused(page)}, not {opener}")
-                        time.sleep(0.05)
+            openers = (("credit", "#credit a"), ("tool:help-button", "#help-button"))
+            for (opener, selector), how in [(o, how) for o in openers for how in fingers]:
+                page.server.do("eval", js=f"document.querySelector('{selector}').focus()")
+                page.server.do("press", key="Enter")
+                wait_eval(page, f"the help opened from {opener}", open_js)
+                x, y, w, h = rect_of(page, "#about")
+                if x < 8:
+                    raise Failure(f"{device}: no backdrop beside the help at {x},{y}")
+                inside = help_line(page)
+                text_at = (int(inside[0] + 8), int(inside[1] + inside[3] / 2))
+                backdrop = (int(x / 2), int(y + h / 2))
+                after_events(page, ["click"], lambda: page.click(*text_at))
+                after_events(page, ["mouseup"], lambda: page.server.do(
+                    "drag", **{"from": list(text_at), "to": list(backdrop)}))
+                if not page.server.do("eval", js=open_js):
+                    raise Failure(f"{device}: a click on the help's text, or a drag from it "
+                                  "onto the backdrop, has closed it")
+                page.server.do("eval", js="getSelection().removeAllRanges()")
+                if (opener, how) == ("credit", "click"):
+                    page.save(page.shot(), f"open-{device}")
+                if not page.server.do("eval", js=f"document.elementFromPoint{backdrop} === "
+                                                 "document.getElementById('about')"):
+                    raise Failure(f"{device}: the backdrop at {backdrop} is not the dialog's")
+                # The dialog tells of its closing in a task of its own, where the page
+                # puts the focus back (chromium has put it somewhere before): the case
+                # waits for that task, after the page's own listener.
+                page.server.do("eval", js="""(() => { window.tentHelpClosed = false;
+                  document.getElementById('about').addEventListener('close',
+                    () => { window.tentHelpClosed = true; }, { once: true }); })()""")
+                if how == "tap":
+                    page.server.do("tap", x=backdrop[0], y=backdrop[1])
+                else:
+                    page.click(*backdrop)
+                wait_eval(page, f"{device}: the help closed by a {how} on its backdrop",
+                          f"!{open_js} && window.tentHelpClosed")
+                if focused(page) != opener:
+                    raise Failure(f"{device}: after a {how} on the backdrop the focus is on "
+                                  f"{focused(page)}, not {opener}")
             log(f"  {device} {size[0]}x{size[1]}: closed by a {' and a '.join(fingers)} on the "
                 f"backdrop, {x:.0f} CSS pixels beside the help")
             page.save(page.shot(), f"closed-{device}")
