@@ -29,12 +29,14 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  // Looked up by name, never opened: opening would make this build's cache again, empty,
+  // after a newer build's worker has taken over and removed it, and it would stay.
+  const kept = (r) => caches.match(r, { cacheName: CACHE, ignoreSearch: true });
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
     // "index.html?writes" is index.html; the folder's own address is its index.html.
-    const hit = await cache.match(request, { ignoreSearch: true }) ||
+    const hit = await kept(request) ||
       (request.mode === 'navigate' && new URL(request.url).pathname.endsWith('/') &&
-       await cache.match('index.html'));
+       await kept('index.html'));
     return hit || fetch(request);
   })());
 });
