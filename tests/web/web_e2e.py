@@ -957,13 +957,20 @@ def case_focus_ring(browser, url, case):
         seen = {}
 
         def measure(name, selector):
-            shot = page.shot()
-            runs = ring_runs(shot, control_box(page, selector))
-            seen[name] = runs
-            bad = {side: r for side, r in runs.items() if r[0] != 2 or r[1] < 1}
-            if bad:
-                page.save(shot, f"ring-{name}")
-                raise Failure(f"the ring round {name} is {runs}, not 2 black and 1 white")
+            # The ring is drawn a frame or more after the focus moves (WebKit on a loaded
+            # machine): what shows is waited for.
+            end = time.monotonic() + DEADLINE
+            while True:
+                shot = page.shot()
+                runs = ring_runs(shot, control_box(page, selector))
+                seen[name] = runs
+                bad = {side: r for side, r in runs.items() if r[0] != 2 or r[1] < 1}
+                if not bad:
+                    return
+                if time.monotonic() > end:
+                    page.save(shot, f"ring-{name}")
+                    raise Failure(f"the ring round {name} is {runs}, not 2 black and 1 white")
+                time.sleep(0.05)
 
         page.server.do("press", key="Space")
         page.wait_for("the scene after Space", judge(scene()))
