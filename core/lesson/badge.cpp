@@ -26,9 +26,7 @@ bool meet(const Box& a, const Box& b)
     return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
 }
 
-} // namespace
-
-Box heldBadgePlace()
+Box freeCorner()
 {
     std::vector<Box> taken = runReach();
     for (const scene::ElementInfo& e : kElements)
@@ -51,6 +49,15 @@ Box heldBadgePlace()
     }
     // A scene with no free corner: over its top right one, as the badge always stood.
     return corners.front();
+}
+
+} // namespace
+
+Box heldBadgePlace()
+{
+    // Worked out from every walk of both runs once: the scene and its runs never change.
+    static const Box place = freeCorner();
+    return place;
 }
 
 } // namespace lesson
