@@ -118,7 +118,7 @@ int ContainerAccessible::indexOfChild(const QAccessibleInterface* child) const
 std::string_view FormView::picturePart(int picture) const
 {
     return picture == 0 ? std::string_view("Image1")
-                        : kScenePictures.at(std::size_t(picture - 1)).part;
+                        : scenePictures().at(std::size_t(picture - 1)).part;
 }
 
 QWidget* FormView::pictureContainer(int picture) const
@@ -130,7 +130,7 @@ QRect FormView::pictureBox(int picture) const
 {
     if (picture == 0)
         return box(form_.Image1.id()).translated(origin_);
-    const auto g = scene::boxOf(kScenePictures.at(std::size_t(picture - 1)));
+    const auto g = scene::boxOf(scenePictures().at(std::size_t(picture - 1)));
     return QRect(px(float(g[0])), px(float(g[1])), px(float(g[2])), px(float(g[3])));
 }
 
@@ -139,7 +139,7 @@ bool FormView::pictureShown(int picture) const
     if (!pictureContainer(picture)->isVisible())
         return false;
     return picture == 0 ? form_.Image1.Visible()
-                        : isShown(form_, kScenePictures.at(std::size_t(picture - 1)));
+                        : isShown(form_, scenePictures().at(std::size_t(picture - 1)));
 }
 
 QAccessibleInterface* FormView::pictureAccessible(int picture)

@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s TITLE_SVG OUTPUT\n", argv[0]);
         return 2;
     }
-    const scene::ElementInfo& title = scene::kElements[std::size_t(scene::find("Image1"))];
+    const scene::ElementInfo& title = scene::info(scene::find("Image1"));
     const QSize own(title.geometry[2] / scene::kTwipsPerPixel,
                     title.geometry[3] / scene::kTwipsPerPixel);
     const QImage img = scene::drawPicture(title, QString::fromLocal8Bit(argv[1]), own);

@@ -98,7 +98,7 @@ void FormView::buildWidgets()
     // strip where the two meet.
     for (auto* array : {&form_.Check1, &form_.Check2}) {
         for (CheckBox& model : *array) {
-            const ElementInfo& e = kElements[std::size_t(model.id())];
+            const ElementInfo& e = info(model.id());
             auto* c = new QCheckBox(qtext(form_.state(model.id()).text), this);
             connect(c, &QCheckBox::clicked, this, [&model] { model.click(); });
             QPalette pal = c->palette();
@@ -131,7 +131,7 @@ void FormView::buildWidgets()
 
     // What a screen reader says of each control: the core's table, the one both editions
     // read. A button without a name of its own is named by its caption, as Qt does anyway.
-    for (int id = 0; id < kElementCount; ++id) {
+    for (int id = 0; id < elementCount(); ++id) {
         QWidget* w = widget(id);
         const Accessible* a = w ? accessibleOf(id) : nullptr;
         if (!a)

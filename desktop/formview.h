@@ -83,9 +83,9 @@ public:
     void paintContainer(QPainter& p, Container c, const QRect& area);
 
     // The pictures a screen reader finds where a pupil looks: the title picture (0) on the
-    // window, then the scene box's pictures of kScenePictures (1 …). Each has its part of
+    // window, then the scene box's pictures of scenePictures() (1 …). Each has its part of
     // the core's table, a box in its container's pixels, and shows or not.
-    static constexpr int kPictureCount = 1 + int(kScenePictures.size());
+    static constexpr int kPictureCount = 1 + int(kScenePictureCount);
     std::string_view picturePart(int picture) const;
     QWidget* pictureContainer(int picture) const;
     QRect pictureBox(int picture) const;
@@ -151,17 +151,18 @@ private:
     // Where what the announcer says goes to a screen reader.
     Announcements* announcements_ = nullptr;
     std::vector<QShortcut*> paceKeys_;
-    std::array<QWidget*, kElementCount> widgets_{};
+    std::vector<QWidget*> widgets_ =
+        std::vector<QWidget*>(std::size_t(form_.scene().elements.size()));
     // Elements written since they were last drawn, and the state they were drawn in.
     std::vector<int> pending_;
-    std::array<std::optional<State>, kElementCount> shownAs_{};
+    std::vector<std::optional<State>> shownAs_ = decltype(shownAs_)(widgets_.size());
     // The pixel size of each AutoSize label's caption in its font, at the current zoom,
     // once measured.
-    mutable std::array<std::optional<QSize>, kElementCount> labelSize_{};
-    std::array<QFont, kElementCount> fonts_{};
+    mutable std::vector<std::optional<QSize>> labelSize_ = decltype(labelSize_)(widgets_.size());
+    std::vector<QFont> fonts_ = std::vector<QFont>(widgets_.size());
     // Each label's caption as Qt text: a label's caption never changes, so it is converted
     // from the core's UTF-8 once, not on every paint.
-    std::array<QString, kElementCount> labelText_{};
+    std::vector<QString> labelText_ = std::vector<QString>(widgets_.size());
 };
 
 } // namespace scene

@@ -91,8 +91,8 @@ void FormView::placeHeldBadge()
             .arg(std::max(1, int(std::lround(2 * zoom_))))
             .arg(pad));
     // Where nothing of the scene ever is, in the scene box as its widget is placed.
-    const lesson::Box place = lesson::heldBadgePlace();
-    const auto& g = kElements[std::size_t(form_.gamen.id())].geometry;
+    const lesson::Box place = lesson::heldBadgePlace(form_.scene());
+    const auto& g = info(form_.gamen.id()).geometry;
     const QPoint scene = origin_ + QPoint(px(float(g[0])), px(float(g[1])));
     heldBadge_->setGeometry(QRect(scene + QPoint(px(float(place[0])), px(float(place[1]))),
                                   QSize(px(float(place[2])), px(float(place[3])))));

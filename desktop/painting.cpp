@@ -24,7 +24,7 @@ QWidget* FormView::containerWidget(Container c) const
 
 QRect FormView::boxOf(int id, const State& s) const
 {
-    const ElementInfo& e = kElements[std::size_t(id)];
+    const ElementInfo& e = info(id);
     switch (e.kind) {
     case Kind::Line: {
         const int pad = int(std::ceil(e.borderWidth * zoom_)) + 1;
@@ -79,7 +79,7 @@ void FormView::repaintPending()
 void FormView::repaintMoved(int id, const State& before)
 {
     // Only the old and the new place of the element are drawn again, not the whole scene.
-    const Container container = kElements[std::size_t(id)].container;
+    const Container container = info(id).container;
     QWidget* c = containerWidget(container);
     const QPoint shift = container == Container::Window ? origin_ : QPoint();
     const State& now = form_.state(id);
@@ -124,7 +124,7 @@ void FormView::paintContainer(QPainter& p, Container c, const QRect& area)
 
 void FormView::drawElement(QPainter& p, int id)
 {
-    const ElementInfo& e = kElements[std::size_t(id)];
+    const ElementInfo& e = info(id);
     const State& s = form_.state(id);
     const QRect r = box(id);
     switch (e.kind) {

@@ -42,7 +42,7 @@ QImage drawnAhead(const ElementInfo& e, QSize real)
 
 QImage render(int id, qreal scale, qreal dpr)
 {
-    const ElementInfo& e = kElements[std::size_t(id)];
+    const ElementInfo& e = info(id);
     const qreal density = scale * dpr;
     const QSize own(e.geometry[2] / kTwipsPerPixel, e.geometry[3] / kTwipsPerPixel);
     const QSize real(int(std::lround(own.width() * density)),
@@ -96,7 +96,7 @@ void Pictures::iconLater(std::function<void(const QIcon&)> set)
 
 int Pictures::drawing(int id)
 {
-    const ElementInfo& e = kElements[std::size_t(id)];
+    const ElementInfo& e = info(id);
     return e.picture == Picture::Child ? int(Picture::Child) + e.index : int(e.picture);
 }
 

@@ -24,8 +24,8 @@ void FormView::loadNextStepFonts()
     // zoom step's frame longer than anything but its pictures; the fonts of what shows
     // are loaded for the next step up now, while the window is idle, and kept, so that
     // the step finds them in Qt's font cache.
-    for (int id = 0; id < kElementCount; ++id) {
-        const ElementInfo& e = kElements[std::size_t(id)];
+    for (int id = 0; id < elementCount(); ++id) {
+        const ElementInfo& e = info(id);
         const QWidget* w = widget(id);
         const bool shown = w ? w->isVisible() : e.kind == Kind::Label && form_.state(id).visible;
         if (!shown || id == form_.gamen.id())
@@ -41,8 +41,8 @@ void FormView::loadNextStepFonts()
 void FormView::prefetchTheRest()
 {
     std::vector<int> images;
-    for (int id = 0; id < kElementCount; ++id)
-        if (kElements[std::size_t(id)].kind == Kind::Image)
+    for (int id = 0; id < elementCount(); ++id)
+        if (info(id).kind == Kind::Image)
             images.push_back(id);
     pictures_.prefetch(images, zoom_, devicePixelRatioF());
     pictures_.iconLater([this](const QIcon& icon) { setWindowIcon(icon); });

@@ -125,8 +125,8 @@ void FormView::applyLayout()
     style_->zoom = zoom_;
     if (heldBadgeShown())
         placeHeldBadge();
-    for (int id = 0; id < kElementCount; ++id) {
-        const ElementInfo& e = kElements[std::size_t(id)];
+    for (int id = 0; id < elementCount(); ++id) {
+        const ElementInfo& e = info(id);
         if (QWidget* w = widget(id)) {
             const auto& g = e.geometry;
             w->setGeometry(QRect(origin_ + QPoint(px(float(g[0])), px(float(g[1]))),

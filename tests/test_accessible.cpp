@@ -134,7 +134,7 @@ private slots:
         QSet<int> lines;
         {
             const Listener passOn = l.form.setListener([&](const Write& w) {
-                if (w.element >= 0 && kElements[std::size_t(w.element)].kind == Kind::Line)
+                if (w.element >= 0 && info(w.element).kind == Kind::Line)
                     lines << w.element;
             });
             run.click();
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(move == caption + "の移動", moved);
         if (moved) {
             // The moved lines lie in the one picture named after the run.
-            for (const ScenePicture& p : kScenePictures) {
+            for (const ScenePicture& p : scenePictures()) {
                 const bool holds = std::all_of(lines.begin(), lines.end(),
                                                [&](int id) { return isMember(p, id); });
                 QCOMPARE(holds, nameOf(p.part) == "数直線（" + caption + "）");
@@ -306,7 +306,7 @@ private slots:
     {
         testing::ScriptedWindow p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.view));
-        for (int id = 0; id < kElementCount; ++id) {
+        for (int id = 0; id < elementCount(); ++id) {
             QWidget* w = p.view.widget(id);
             if (!w)
                 continue;
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(onWindow.first()->state().invisible); // the title screen is gone
         const auto inScene = pictures(p.widget(p.form.gamen));
         QStringList names;
-        for (const ScenePicture& sp : kScenePictures)
+        for (const ScenePicture& sp : scenePictures())
             names << nameOf(sp.part);
         names.sort();
         QCOMPARE(inScene.keys(), names);

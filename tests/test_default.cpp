@@ -77,7 +77,7 @@ private slots:
     void theSceneIsTheKeptOne()
     {
         QStringList lines;
-        for (const ElementInfo& e : kElements)
+        for (const ElementInfo& e : elements())
             lines << line(e);
         compareWithCopy(lines, QStringLiteral("elements.txt"));
     }
@@ -91,10 +91,10 @@ private slots:
         lesson::Lesson lesson(form, runtime);
         form.Load();
         const auto clickNamed = [&](const QString& name) {
-            for (int id = 0; id < kElementCount; ++id) {
+            for (int id = 0; id < elementCount(); ++id) {
                 if (testing::nameOf(id) != name)
                     continue;
-                const ElementInfo& e = kElements[std::size_t(id)];
+                const ElementInfo& e = info(id);
                 if (e.kind == Kind::CheckBox)
                     (e.name == "Check1" ? form.Check1 : form.Check2)[e.index].click();
                 else if (e.name == "Command1")

@@ -51,7 +51,7 @@ QString otherGroupsElements(int g)
 QList<QVariant> snapshot(const Form& f)
 {
     QList<QVariant> s{QString::fromStdString(f.Caption())};
-    for (int id = 0; id < kElementCount; ++id) {
+    for (int id = 0; id < elementCount(); ++id) {
         const State& st = f.state(id);
         s << st.visible << st.enabled << st.left << st.top << st.x2 << st.y2 << st.value
           << st.fillStyle << QString::fromStdString(st.text);
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(f.Line2[2].Visible() && f.Line2[3].Visible());
         QCOMPARE(f.Line2[2].X2(), 615.f);
         for (int k = 0; k < 18; ++k) {
-            const auto& built = kElements[std::size_t(find("Image3", k))].geometry;
+            const auto& built = info(find("Image3", k)).geometry;
             QVERIFY(f.Image3[std::int16_t(k)].Visible());
             QCOMPARE(f.Image3[std::int16_t(k)].Left(), float(built[0]));
             QCOMPARE(f.Image3[std::int16_t(k)].Top(), float(built[1]));
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(f.Shape1[22].FillStyle(), 1);
         QCOMPARE(f.Shape1[23].FillStyle(), 1);
         for (int k = 0; k < 18; ++k) {
-            const auto& built = kElements[std::size_t(find("Image3", k))].geometry;
+            const auto& built = info(find("Image3", k)).geometry;
             QVERIFY(f.Image3[std::int16_t(k)].Visible());
             QCOMPARE(f.Image3[std::int16_t(k)].Left(), float(built[0]));
             QCOMPARE(f.Image3[std::int16_t(k)].Top(), float(built[1]));

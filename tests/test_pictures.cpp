@@ -23,7 +23,7 @@ int id(std::string_view name, int index) { return find(name, index); }
 
 QSize ownSize(int element)
 {
-    const auto& g = kElements[std::size_t(element)].geometry;
+    const auto& g = info(element).geometry;
     return {g[2] / kTwipsPerPixel, g[3] / kTwipsPerPixel};
 }
 
@@ -155,8 +155,8 @@ private slots:
         for (bool settleBetween : {false, true}) {
             Pictures pictures;
             std::vector<int> images;
-            for (int i = 0; i < kElementCount; ++i)
-                if (kElements[std::size_t(i)].kind == Kind::Image)
+            for (int i = 0; i < elementCount(); ++i)
+                if (info(i).kind == Kind::Image)
                     images.push_back(i);
             for (int i : images)
                 pictures.image(i, 1.0, 1.0);
@@ -192,7 +192,7 @@ private slots:
     {
         const int title = id("Image1", -1);
         QVERIFY(QResource(QStringLiteral(":/drawn/title.rgb")).isValid());
-        const ElementInfo& e = kElements[std::size_t(title)];
+        const ElementInfo& e = info(title);
         for (const auto& [scale, dpr] :
              {std::pair{1.0, 1.0}, {1.0, 2.0}, {2.0, 1.0}, {1.25, 1.0}}) {
             Pictures pictures;

@@ -77,7 +77,7 @@ const QStringList kIdle{"Command1.Enabled=True", "Check1(0).Enabled=True", "Chec
 // at its Left and Top of its described size, a line around its ends, widened by its pen.
 QRect drawnAt(const Form& form, int id)
 {
-    const ElementInfo& e = kElements[std::size_t(id)];
+    const ElementInfo& e = info(id);
     const State& s = form.state(id);
     if (e.kind != Kind::Line)
         return QRect(int(std::floor(s.left)), int(std::floor(s.top)), e.geometry[2] + 1,
@@ -180,7 +180,7 @@ private slots:
         Lesson l;
         if (moves)
             l.tickMoveBox(run == 3 ? 1 : 2);
-        const auto& built = kElements[std::size_t(find("Image3", k))].geometry;
+        const auto& built = info(find("Image3", k)).geometry;
         Recorder rec(l.form);
         (run == 3 ? l.form.Command3 : l.form.Command4).click();
         QCOMPARE(rec.writes.mid(0, 7), kBusy);
@@ -229,22 +229,22 @@ private slots:
         QFETCH(int, firstRun);
         QFETCH(bool, numberLines);
         QFETCH(bool, moves);
-        const lesson::Box b = lesson::heldBadgePlace();
+        const lesson::Box b = lesson::heldBadgePlace(scene::current());
         const QRect place(b[0], b[1], b[2], b[3]);
-        const auto& scene = kElements[std::size_t(find("gamen"))].geometry;
+        const auto& scene = info(find("gamen")).geometry;
         QVERIFY(QRect(0, 0, scene[2], scene[3]).contains(place));
         QCOMPARE(place.size(), QSize(lesson::kHeldBadgeWidth, lesson::kHeldBadgeHeight));
 
         Lesson l;
         int checked = 0;
         const auto clear = [&](int id) {
-            const ElementInfo& e = kElements[std::size_t(id)];
+            const ElementInfo& e = info(id);
             if (e.container != Container::SceneBox || !l.form.state(id).visible)
                 return true;
             ++checked;
             return !drawnAt(l.form, id).intersects(place);
         };
-        for (int id = 0; id < kElementCount; ++id)
+        for (int id = 0; id < elementCount(); ++id)
             QVERIFY2(clear(id), qPrintable(testing::nameOf(id)));
         QStringList covering;
         const Listener look = [&](const Write& w) {
@@ -285,7 +285,7 @@ private slots:
         const float waitLeft[] = {6590, 6980, 7370, 7760, 8150, 8540};
         const float waitTop[] = {396, 336, 204, 324, 288, 396};
         for (int k = 0; k < 18; ++k) {
-            const auto& built = kElements[std::size_t(find("Image3", k))].geometry;
+            const auto& built = info(find("Image3", k)).geometry;
             const Image& child = f.Image3[std::int16_t(k)];
             QVERIFY(!child.Visible());
             QCOMPARE(child.Left(), k < 12 ? float(built[0]) : waitLeft[k - 12]);
@@ -303,7 +303,7 @@ private slots:
         f.Command1.click();
         f.Command4.click();
         for (int k = 0; k < 18; ++k) {
-            const auto& built = kElements[std::size_t(find("Image3", k))].geometry;
+            const auto& built = info(find("Image3", k)).geometry;
             QCOMPARE(f.Image3[std::int16_t(k)].Left(), float(built[0]));
             QVERIFY(!f.Image3[std::int16_t(k)].Visible());
         }
@@ -408,7 +408,7 @@ private slots:
             return img.pixelColor(scene + QPoint(qRound(xTwips / 15.0), qRound(yTwips / 15.0)));
         };
         for (int j = 0; j <= 8; ++j) {
-            const auto& g = kElements[std::size_t(find("Shape1", j))].geometry;
+            const auto& g = info(find("Shape1", j)).geometry;
             QCOMPARE(px(g[0] + 187, g[1] + 187), QColor(255, 0, 0)); // a red disc
             QCOMPARE(px(g[0] + 187, g[1] + 15), QColor(0, 0, 255));  // in its blue ring
         }

@@ -15,7 +15,7 @@ namespace {
 
 const ElementInfo& info(std::string_view name, int index = -1)
 {
-    return kElements[std::size_t(find(name, index))];
+    return scene::info(find(name, index));
 }
 int stackOf(std::string_view name, int index = -1) { return info(name, index).stack; }
 
@@ -27,15 +27,15 @@ class SceneTest : public QObject
 private slots:
     void everyNameAndIndexIsFoundExactlyOnce()
     {
-        for (int i = 0; i < kElementCount; ++i)
-            QCOMPARE(find(kElements[std::size_t(i)].name, kElements[std::size_t(i)].index), i);
+        for (int i = 0; i < elementCount(); ++i)
+            QCOMPARE(find(info(i).name, info(i).index), i);
         QCOMPARE(find("Image3", 18), -1);
         QCOMPARE(find("Shape1", 24), -1);
     }
 
     void everyPictureBoxIsItsPixelSizeTimesFifteen()
     {
-        for (const ElementInfo& e : kElements) {
+        for (const ElementInfo& e : elements()) {
             if (e.kind != Kind::Image)
                 continue;
             const int w = e.picture == Picture::Title       ? 798
@@ -55,7 +55,7 @@ private slots:
     {
         const ElementInfo& box = info("gamen");
         int right = 0, bottom = 0;
-        for (const ElementInfo& e : kElements) {
+        for (const ElementInfo& e : elements()) {
             if (e.container != Container::SceneBox)
                 continue;
             const auto& g = e.geometry;
@@ -134,7 +134,7 @@ private slots:
     void stackingRanksAreUniqueWithinAContainer()
     {
         QSet<QPair<int, int>> seen;
-        for (const ElementInfo& e : kElements) {
+        for (const ElementInfo& e : elements()) {
             if (isWindowed(e.kind)) {
                 QCOMPARE(e.stack, -1);
                 continue;

@@ -146,7 +146,7 @@ private slots:
         const auto* badge = p.view.findChild<QLabel*>(QStringLiteral("heldBadge"));
         QVERIFY(badge);
         QWidget* scene = p.view.widget(p.form.gamen.id());
-        const lesson::Box b = lesson::heldBadgePlace();
+        const lesson::Box b = lesson::heldBadgePlace(scene::current());
         const auto px = [&](int twips) { return int(std::lround(twips * zoom / 15)); };
         const QRect place(px(b[0]), px(b[1]), px(b[2]), px(b[3]));
         QCOMPARE(badge->geometry(), place.translated(scene->pos()));

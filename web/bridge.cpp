@@ -82,7 +82,7 @@ val box(int left, int top, int width, int height)
     return b;
 }
 
-int elementCount() { return kElementCount; }
+int elementCount() { return scene::elementCount(); }
 
 val windowInfo()
 {
@@ -111,7 +111,7 @@ void step()
 
 val elementInfo(int id)
 {
-    const ElementInfo& e = kElements.at(std::size_t(id));
+    const ElementInfo& e = info(id);
     val i = val::object();
     i.set("id", id);
     i.set("kind", kindName(e.kind));
@@ -155,13 +155,13 @@ val elementInfo(int id)
 val scenePictures()
 {
     val all = val::array();
-    for (const ScenePicture& p : kScenePictures) {
+    for (const ScenePicture& p : scene::scenePictures()) {
         val v = accessible(p.part);
         const auto g = boxOf(p);
         v.set("part", std::string(p.part));
         v.set("box", box(g[0], g[1], g[2], g[3]));
         val members = val::array();
-        for (int id = 0; id < kElementCount; ++id)
+        for (int id = 0; id < elementCount(); ++id)
             if (isMember(p, id))
                 members.call<void>("push", id);
         v.set("members", members);
@@ -186,7 +186,7 @@ val stateOf(int id)
     v.set("value", int(s.value));
     v.set("fillStyle", int(s.fillStyle));
     v.set("text", s.text);
-    if (kElements.at(std::size_t(id)).kind == Kind::ComboBox)
+    if (info(id).kind == Kind::ComboBox)
         // The entry its drop-down opens on, highlighted there.
         v.set("entry", animation::speedListEntryFor(s.text));
     return v;
@@ -219,10 +219,7 @@ int focusAfter(int going) { return focusAfterLosing(*shown, going); }
 bool takesFocusWhenEnabled(int id) { return takesWaitingFocus(id); }
 
 // A caption's font size in CSS pixels at a zoom, as the desktop draws it at that zoom.
-int captionPx(int id, double zoom)
-{
-    return captionPixels(kElements.at(std::size_t(id)).font, zoom);
-}
+int captionPx(int id, double zoom) { return captionPixels(info(id).font, zoom); }
 
 // The values of KeyboardEvent.key that give a key of the pace.
 std::vector<const char*> keyValues(animation::Key key)
@@ -269,7 +266,7 @@ val paceKeys()
 // that nothing of the scene covers in any state of either run.
 val heldBadgePlace()
 {
-    const lesson::Box b = lesson::heldBadgePlace();
+    const lesson::Box b = lesson::heldBadgePlace(scene::current());
     return box(b[0], b[1], b[2], b[3]);
 }
 

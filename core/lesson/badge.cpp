@@ -10,8 +10,6 @@ namespace lesson {
 
 namespace {
 
-using scene::kElements;
-
 // A line's box: around both ends, widened by its pen on every side.
 Box lineBox(const scene::ElementInfo& e)
 {
@@ -26,14 +24,14 @@ bool meet(const Box& a, const Box& b)
     return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
 }
 
-Box freeCorner()
+Box freeCorner(const scene::Scene& s)
 {
-    std::vector<Box> taken = runReach();
-    for (const scene::ElementInfo& e : kElements)
+    std::vector<Box> taken = runReach(s);
+    for (const scene::ElementInfo& e : s.elements)
         if (e.container == scene::Container::SceneBox)
             taken.push_back(e.kind == scene::Kind::Line ? lineBox(e) : e.geometry);
 
-    const auto& scene = kElements[std::size_t(scene::find("gamen"))].geometry;
+    const auto& scene = s.elements[std::size_t(s.find("gamen"))].geometry;
     const int m = kHeldBadgeMargin;
     const int right = scene[2] - m - kHeldBadgeWidth, bottom = scene[3] - m - kHeldBadgeHeight;
     const std::array<Box, 4> corners{{
@@ -53,11 +51,15 @@ Box freeCorner()
 
 } // namespace
 
-Box heldBadgePlace()
+Box heldBadgePlace(const scene::Scene& scene)
 {
-    // Worked out from every walk of both runs once: the scene and its runs never change.
-    static const Box place = freeCorner();
-    return place;
+    // Worked out from every walk of both runs once for each problem: its scene and runs
+    // never change.
+    static std::vector<std::pair<problem::Problem, Box>> known;
+    for (const auto& [p, place] : known)
+        if (p == scene.problem)
+            return place;
+    return known.emplace_back(scene.problem, freeCorner(scene)).second;
 }
 
 } // namespace lesson

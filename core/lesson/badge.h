@@ -6,6 +6,8 @@
 // scene box that nothing of the lesson ever covers, in any state of either run, so that the
 // badge hides no child, tent or number line the teacher is talking about.
 
+#include "scene/description.h"
+
 #include <array>
 #include <vector>
 
@@ -25,11 +27,11 @@ constexpr int kHeldBadgeMargin = 90;
 // child's walk, from where it stands to where its walk ends (with the height a walk may
 // overshoot by), and each row's progress tick and bar from their start to their last place.
 // With the described boxes of the scene's elements, this is all that the scene ever shows.
-std::vector<Box> runReach();
+std::vector<Box> runReach(const scene::Scene& scene);
 
 // The first corner of the scene box, in the order top right, bottom right, bottom left,
 // top left, where the badge meets nothing that is described or that a run reaches. It is
-// the same for the whole lesson: the badge never moves while a run plays.
-Box heldBadgePlace();
+// the same for the whole of a scene: the badge never moves while a run plays.
+Box heldBadgePlace(const scene::Scene& scene);
 
 } // namespace lesson

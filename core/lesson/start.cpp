@@ -2,7 +2,22 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "lesson.h"
 
+#include <algorithm>
+
 namespace lesson {
+
+namespace {
+
+// Empties the berths a row's run fills, and hides the markers of those it left over.
+void emptyRow(scene::Form& form, const scene::Row& row)
+{
+    for (std::int16_t j = row.firstBerth; j < row.firstBerth + row.filledBerths; ++j)
+        form.Shape1[j].setFillStyle(1);
+    for (std::int16_t j = row.firstSpot; j < row.firstSpot + row.spots; ++j)
+        form.Shape2[j].setVisible(false);
+}
+
+} // namespace
 
 // First press: leaves the title screen. Later presses (a restart) set the scene up for
 // another run; berths and markers of a row stay filled while its move box is ticked, so a
@@ -22,48 +37,42 @@ void Lesson::Command1_Click()
     form.Image1.setVisible(false);
     form.Command1.setCaption("入り直し");
 
-    // The progress bars Line2(2) and Line2(3) are left alone.
+    // The progress bars are left alone.
+    const scene::Scene& scene = form.scene();
+    const scene::Row& upper = scene.rows[scene::kUpper];
+    const scene::Row& lower = scene.rows[scene::kLower];
     if (form.Check1[0].Value() == 0) {
-        form.Line1[0].setVisible(false);
-        form.Line1[1].setVisible(false);
-        form.Line1[2].setVisible(false);
-        form.Line2[0].setVisible(false);
+        form.Line1[upper.line.leftEnd].setVisible(false);
+        form.Line1[upper.line.rightEnd].setVisible(false);
+        form.Line1[upper.line.progressTick].setVisible(false);
+        form.Line2[upper.line.countBar].setVisible(false);
     }
     if (form.Check2[0].Value() == 0) {
-        form.Line1[3].setVisible(false);
-        form.Line1[4].setVisible(false);
-        form.Line1[5].setVisible(false);
-        form.Line2[1].setVisible(false);
+        form.Line1[lower.line.leftEnd].setVisible(false);
+        form.Line1[lower.line.rightEnd].setVisible(false);
+        form.Line1[lower.line.progressTick].setVisible(false);
+        form.Line2[lower.line.countBar].setVisible(false);
     }
 
-    // The three-per-tent run leaves these six at their waiting spots.
-    form.Image3[12].setLeft(11280);
-    form.Image3[12].setTop(0);
-    form.Image3[13].setLeft(11040);
-    form.Image3[13].setTop(600);
-    form.Image3[14].setLeft(10560);
-    form.Image3[14].setTop(1920);
-    form.Image3[15].setLeft(11640);
-    form.Image3[15].setTop(720);
-    form.Image3[16].setLeft(11400);
-    form.Image3[16].setTop(1080);
-    form.Image3[17].setLeft(11640);
-    form.Image3[17].setTop(0);
+    // A run leaves the children it had no place for standing at their spots; they go back
+    // to where the scene has them wait.
+    for (std::int16_t k = 0; k < form.Image3.size(); ++k) {
+        if (k < scene.children - std::max(upper.leftOver(), lower.leftOver()))
+            continue;
+        const auto& g = scene.elements[std::size_t(form.Image3[k].id())].geometry;
+        form.Image3[k].setLeft(float(g[0]));
+        form.Image3[k].setTop(float(g[1]));
+    }
 
-    for (std::int16_t k = 0; k <= 17; ++k)
+    for (std::int16_t k = 0; k < form.Image3.size(); ++k)
         form.Image3[k].setVisible(true);
 
-    if (form.Check1[1].Value() == 0) {
-        for (std::int16_t j = 0; j <= 8; ++j)
-            form.Shape1[j].setFillStyle(1);
-        for (std::int16_t j = 0; j <= 5; ++j)
-            form.Shape2[j].setVisible(false);
-    }
-    // Berths 22 and 23 are never filled: the last large tent holds only three children.
-    if (form.Check2[1].Value() == 0) {
-        for (std::int16_t j = 9; j <= 21; ++j)
-            form.Shape1[j].setFillStyle(1);
-    }
+    // The berths a run leaves empty, such as the last tent's places nobody took, are never
+    // filled, so they are left alone.
+    if (form.Check1[1].Value() == 0)
+        emptyRow(form, upper);
+    if (form.Check2[1].Value() == 0)
+        emptyRow(form, lower);
 }
 
 } // namespace lesson

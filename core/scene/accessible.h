@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace scene {
@@ -33,15 +34,16 @@ struct Accessible {
     std::string_view part;
     Role role;
     // Empty for a button or the window: its caption is its name, as it shows.
-    std::string_view name;
-    std::string_view description;
+    std::string name;
+    std::string description;
 };
 
-extern const std::span<const Accessible> kAccessible;
+// The table of the scene played: its numbers are the problem's (３人ずつ, １８人).
+std::span<const Accessible> accessibleTable();
 
 // What the table gives a part; nullptr for a part it does not name.
 const Accessible* accessibleOf(std::string_view part);
-// The same for an element of kElements by its position.
+// The same for an element of the scene by its position.
 const Accessible* accessibleOf(int element);
 
 // A picture of the scene box that stands for several elements: what a screen reader finds
@@ -52,14 +54,16 @@ struct MemberRange {
     std::int16_t first, last;
 };
 struct ScenePicture {
-    std::string_view part; // its entry in kAccessible
+    std::string_view part; // its entry in the accessible table
     std::array<MemberRange, 4> members;
     std::string_view shownWith{};
     std::int16_t shownWithIndex = -1;
 };
-extern const std::array<ScenePicture, 5> kScenePictures;
+// Each row's tents and number line, and the children: the same five for every problem.
+constexpr int kScenePictureCount = 5;
+const std::array<ScenePicture, kScenePictureCount>& scenePictures();
 
-// The elements a scene picture stands for, as positions in kElements.
+// The elements a scene picture stands for, as positions in the scene.
 bool isMember(const ScenePicture& p, int element);
 // Left, Top, Width, Height in twips of the scene box's drawing area: the box around every
 // member as described.
@@ -71,7 +75,7 @@ bool isShown(const Form& form, const ScenePicture& p);
 // listening. "{1}", "{2}" … stand for the numbers the announcer puts in, each wherever it
 // stands.
 struct Sentences {
-    std::string_view shown;        // the first start: the scene comes
+    std::string_view shown;        // the first start: the scene comes with its {1} children
     std::string_view renamed;      // … and the start button's caption is now "{}"
     std::string_view restarted;    // 入り直し: the children are back
     std::string_view runStarts;    // a run's first child sets off

@@ -10,20 +10,6 @@ namespace scene {
 
 namespace {
 
-// The four tents of a row as the word problem counts them, left to right: two drawn, the
-// one "・・・" stands for (no berths: first > last), the last drawn. A tent is full when its
-// last berth fills.
-struct Tent {
-    std::int16_t firstBerth, lastBerth;
-};
-struct RowOfTents {
-    int room; // children to a tent
-    std::array<Tent, 4> tents;
-};
-constexpr RowOfTents kThree{3, {{{0, 2}, {3, 5}, {1, 0}, {6, 8}}}};
-constexpr RowOfTents kFive{5, {{{9, 13}, {14, 18}, {1, 0}, {19, 23}}}};
-constexpr int kHiddenTent = 2;
-
 // The sentence with every {1}, {2}, {3} … replaced by the numbers, in order.
 std::string say(std::string_view sentence, std::initializer_list<int> numbers = {})
 {
@@ -53,7 +39,7 @@ std::string Announcer::heard(const Write& w)
 {
     if (w.element == kFormId)
         return {};
-    const ElementInfo& e = kElements[std::size_t(w.element)];
+    const ElementInfo& e = form_.scene().elements[std::size_t(w.element)];
     const State& now = form_.state(w.element);
     std::string said;
     // A step of a walk is followed by a pause, a button's press comes in a pass of its own:
@@ -67,16 +53,16 @@ std::string Announcer::heard(const Write& w)
             // The first press turns "スタート" into "入り直し"; a restart writes it again.
             afresh = true;
             // The focus stays on the button: its new caption is said with the scene.
-            said = w.before.text == now.text
-                       ? std::string(kSentences.restarted)
-                       : std::string(kSentences.shown) + named(kSentences.renamed, now.text);
+            said = w.before.text == now.text ? std::string(kSentences.restarted)
+                                             : say(kSentences.shown, {form_.scene().children}) +
+                                                   named(kSentences.renamed, now.text);
         } else if (w.property == Property::Enabled && !now.enabled && w.before.enabled) {
             // Only a run disables the start button, and only a run's end enables it again.
             afresh = true;
             running_ = true;
             row_ = Row::Unknown;
             vanished_ = false;
-            inTent_ = {};
+            inTent_.assign(std::size_t(form_.scene().tents), 0);
             leftOver_ = 0;
             said = kSentences.runStarts;
         } else if (w.property == Property::Enabled && now.enabled && running_) {
@@ -154,13 +140,20 @@ std::string Announcer::paced(animation::Pace::Change change)
     return {};
 }
 
+const Row& Announcer::row() const
+{
+    return form_.scene().rows[row_ == Row::Three ? kUpper : kLower];
+}
+
 void Announcer::landedInBerth(int berth, std::string& said)
 {
-    if (row_ == Row::Unknown)
-        row_ = berth <= kThree.tents[3].lastBerth ? Row::Three : Row::Five;
-    const RowOfTents& row = row_ == Row::Three ? kThree : kFive;
-    for (int t = 0; t < int(row.tents.size()); ++t) {
-        const Tent& tent = row.tents[std::size_t(t)];
+    if (row_ == Row::Unknown) {
+        const scene::Row& upper = form_.scene().rows[kUpper];
+        row_ = berth < upper.firstBerth + upper.berths ? Row::Three : Row::Five;
+    }
+    const auto& story = row().story;
+    for (int t = 0; t < int(story.size()); ++t) {
+        const StoryTent& tent = story[std::size_t(t)];
         if (berth < tent.firstBerth || berth > tent.lastBerth)
             continue;
         ++inTent_[std::size_t(t)];
@@ -174,10 +167,16 @@ void Announcer::landedAtHiddenTent(std::string& said)
     vanished_ = false;
     if (row_ == Row::Unknown)
         return; // every run fills a drawn tent first
-    const RowOfTents& row = row_ == Row::Three ? kThree : kFive;
-    int& in = inTent_[kHiddenTent];
-    if (++in == row.room)
-        said += say(kSentences.hiddenFilled, {kHiddenTent + 1, in});
+    // The tents that "・・・" stands for fill one after another, left to right.
+    const scene::Row& r = row();
+    for (int t = 0; t < int(r.story.size()); ++t) {
+        int& in = inTent_[std::size_t(t)];
+        if (r.story[std::size_t(t)].drawn() || in == r.room)
+            continue;
+        if (++in == r.room)
+            said += say(kSentences.hiddenFilled, {t + 1, in});
+        return;
+    }
 }
 
 std::string Announcer::runEnds()
@@ -188,16 +187,16 @@ std::string Announcer::runEnds()
         landedAtHiddenTent(said);
     if (row_ == Row::Unknown)
         return said;
-    const RowOfTents& row = row_ == Row::Three ? kThree : kFive;
+    const int roomOf = row().room;
     int tents = 0, room = 0;
-    for (int t = 0; t < int(row.tents.size()); ++t) {
+    for (int t = 0; t < int(inTent_.size()); ++t) {
         const int in = inTent_[std::size_t(t)];
         if (in == 0)
             continue;
         ++tents;
-        if (in < row.room) {
-            said += say(kSentences.placesLeft, {t + 1, in, row.room - in});
-            room += row.room - in;
+        if (in < roomOf) {
+            said += say(kSentences.placesLeft, {t + 1, in, roomOf - in});
+            room += roomOf - in;
         }
     }
     if (leftOver_ > 0)
@@ -205,8 +204,8 @@ std::string Announcer::runEnds()
     else
         said += say(kSentences.endRoomLeft, {tents, room});
     const int rest = leftOver_ > 0 ? leftOver_ : -room;
-    seen_[row_ == Row::Three ? 0 : 1] = Counted{row.room, tents, rest};
-    return said + counted(row.room * tents + rest);
+    seen_[row_ == Row::Three ? 0 : 1] = Counted{roomOf, tents, rest};
+    return said + counted(roomOf * tents + rest);
 }
 
 std::string Announcer::counted(int children) const

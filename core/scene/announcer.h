@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scene {
 
@@ -38,6 +39,8 @@ public:
 
 private:
     enum class Row : std::uint8_t { Unknown, Three, Five };
+    // The row of the run that plays, once it is known.
+    const scene::Row& row() const;
     void landedInBerth(int berth, std::string& said);
     void landedAtHiddenTent(std::string& said);
     std::string runEnds();
@@ -55,8 +58,8 @@ private:
     // A child who has just vanished, before it is known where: a filled berth or a shown
     // marker follows at once, or nothing, when it went to the tent that "・・・" stands for.
     bool vanished_ = false;
-    // Children in each of the row's four tents, and those with no place, in this run.
-    std::array<int, 4> inTent_{};
+    // Children in each of the row's tents, and those with no place, in this run.
+    std::vector<int> inTent_;
     int leftOver_ = 0;
     // Each row's last run, kept over restarts: the three-per-tent row's, the five's.
     std::array<std::optional<Counted>, 2> seen_{};

@@ -2,13 +2,20 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
-// The fixed description of the one window and the 79 elements in it. Everything here is
-// constant; what changes at run time lives in the element model (model.h).
+// The description of the one window and the elements in it, built from the problem the
+// lesson plays (problem.h): the window's controls are the same for every problem, the scene
+// box holds the problem's tents, berths, leftover spots, number lines and children. A scene
+// never changes once built; what changes at run time lives in the element model (model.h).
+
+#include "problem/problem.h"
+#include "rows.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace scene {
 
@@ -53,6 +60,7 @@ constexpr float kDefaultPoints = 9.0f;
 struct Font {
     float points = kDefaultPoints;
     int weight = 400;
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 // A caption's font size in pixels at a zoom (1: the window at its described size), rounded
@@ -84,7 +92,7 @@ struct ElementInfo {
     Colour fill = kStandard;
     int borderWidth = 1;
     int fillStyle = 1; // shapes: 0 solid, 1 transparent
-    std::string_view text{};
+    std::string text{};
     Font font{};
     bool autoSize = false;
     Picture picture = Picture::None;
@@ -92,10 +100,43 @@ struct ElementInfo {
     int stack = -1;
     // Place in the keyboard focus order, 1 first; 0 takes no focus.
     int tab = 0;
+    // A child's drawing, child-00.svg … child-17.svg; -1 for every other element.
+    std::int16_t drawing = -1;
+    friend bool operator==(const ElementInfo&, const ElementInfo&) = default;
 };
 
-constexpr int kElementCount = 79;
-extern const std::array<ElementInfo, kElementCount> kElements;
+// The drawings of children there are; a larger class reuses them.
+constexpr int kChildDrawings = 18;
+
+// A scene: the elements in the order of the model, and the rows of tents they make up.
+struct Scene {
+    problem::Problem problem;
+    int tents = 0;    // x: the tents of either row
+    int children = 0; // ax + b
+    std::vector<ElementInfo> elements;
+    // The upper row (a to a small tent, played by Command3), then the lower (Command4).
+    std::array<Row, 2> rows;
+    // Position of an element, or -1 when there is none of that name and index.
+    int find(std::string_view name, int index = -1) const;
+    // How many members a control array has.
+    int countOf(std::string_view name) const;
+};
+
+// The scene built for a problem by the layout's rule, or by hand where a layout was made
+// for that problem. The problem must be one that can be played (problem::solve).
+Scene sceneFor(const problem::Problem& p);
+
+// The scene the lesson plays. Before the first setProblem, the default problem's.
+const Scene& current();
+// Makes the scene of p the one played, for every form built after it, and gives it; a
+// problem that cannot be played changes nothing. Every scene made is kept for the life of
+// the program, so that what a view took from one stays valid.
+const Scene& setProblem(const problem::Problem& p);
+
+// The elements of the scene played, and one of them by its position.
+inline std::span<const ElementInfo> elements() { return current().elements; }
+inline int elementCount() { return int(current().elements.size()); }
+const ElementInfo& info(int element);
 
 // The speed box's drop-down list, in its order; the first two begin with a blank.
 constexpr std::array<std::string_view, 7> kSpeedList{" 1", " 5", "10", "20", "50", "80", "100"};
@@ -103,7 +144,7 @@ constexpr std::array<std::string_view, 7> kSpeedList{" 1", " 5", "10", "20", "50
 // count: typing stops there, and a paste keeps its first units that fit.
 constexpr int kSpeedTextMax = 32767;
 
-// Position of an element in kElements, or -1 when there is none of that name and index.
+// Position of an element of the scene played, or -1 when there is none of that name and index.
 int find(std::string_view name, int index = -1);
 
 } // namespace scene

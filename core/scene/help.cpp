@@ -3,6 +3,8 @@
 #include "help.h"
 
 #include "animation/keys.h"
+#include "description.h"
+#include "problem/problem.h"
 
 #include <array>
 
@@ -385,35 +387,13 @@ Article 5 (Governing Law)
 constexpr std::array kSections{
     Section{"lesson",
             "この授業について",
-            "「１次方程式の利用」は、中学校の数学で、１次方程式を使って文章題を解く授業のためのアニ"
-            "メーションです。\n"
-            "問題：子どもたちをテントに入れます。１つのテントに３人ずつ入れると、６人が入れません。"
-            "５人ずつ入れると、最後のテントには３人しか入らず、２人分の空きができます。テントの数と"
-            "子どもの人数は？\n"
-            "テントの数を x とすると、子どもの人数は 3x + 6 とも 5x − 2 とも表せます。方程式 3x + "
-            "6 = 5x − 2 を解くと x = 4：テントは４つ、子どもは１８人です。\n"
-            "画面では、１８人の子どもが一人ずつテントに入ります。上の段は３人ずつの小さいテント、下"
-            "の段は５人ずつの大きいテントで、どちらも「・・・」が描いていないテントの代わりです。",
+            {}, // the problem's own, made by lessonText()
             {},
             {},
             kBoth},
     Section{"use",
             "授業での使い方",
-            "1. 「スタート」を押すと、テントと１８人の子どもたちが現れます。\n"
-            "2. "
-            "「３人ずつ」を押すと、子どもが一人ずつ上の段の小さいテントに入ります。入れなかった６人"
-            "は右に並び、赤い丸に変わります（3x + 6）。\n"
-            "3. "
-            "「入り直し」で子どもたちを元に戻し、「５人ずつ」を押すと、子どもたちが下の段の大きいテ"
-            "ントに入り、最後のテントに２人分の空きが残ります（5x − 2）。\n"
-            "4. "
-            "「数直線」にチェックを入れると、その段の数直線が現れます。青い線はテントの席の数（3x、"
-            "5x）です。「移動」にもチェックを入れると、子どもが入るたびに赤い目盛りが進み、人数を数"
-            "えます（動いている間は切り替えられません）。\n"
-            "5. "
-            "「速度」は一歩ごとの間で、100分の1秒単位です。数が大きいほどゆっくりになり、動いている"
-            "途中でも変えられます。キーで一時停止し、一歩ずつ進めることもできます。\n"
-            "6. 「終了」を押すと、動いている途中でもすぐに終わります。",
+            {}, // the problem's own, made by useText()
             {},
             {},
             kBoth},
@@ -498,6 +478,11 @@ constexpr std::array kKeys{
         "「全画面表示」ボタンでも同じです。",
         kWeb},
     Key{"F1", "このヘルプを開きます。", kDesktop},
+    Key{"F2", "「問題の設定」を開き、授業の文章題の数を決めます（動いている間は開けません）。",
+        kDesktop},
+    Key{"右クリック、メニューキー、Shift+F10",
+        "問題の設定、一時停止と再開、1歩進める、全画面表示、ヘルプのメニューを開きます。",
+        kDesktop},
     Key{"Escape", "このヘルプを閉じます。", kBoth},
 };
 
@@ -530,6 +515,52 @@ std::string filled(std::string_view text)
 
 std::string_view version() { return TENT_VERSION; }
 
+// What the lesson is and the problem it plays, in the problem's numbers.
+std::string lessonText(const Scene& scene)
+{
+    const problem::Problem& p = scene.problem;
+    const bool upper = scene.rows[kUpper].ellipsis >= 0, lower = scene.rows[kLower].ellipsis >= 0;
+    const std::string ellipsis =
+        upper && lower ? "で、どちらも「・・・」が描いていないテントの代わりです。"
+        : upper ? "で、上の段の「・・・」が描いていないテントの代わりです。"
+        : lower ? "で、下の段の「・・・」が描いていないテントの代わりです。"
+                : "です。";
+    return "「１次方程式の利用」は、中学校の数学で、１次方程式を使って文章題を解く授業のためのアニ"
+           "メーションです。\n"
+           "問題：子どもたちをテントに入れます。" +
+           problem::sentence(p) + "テントの数と子どもの人数は？\n" +
+           "テントの数を x とすると、子どもの人数は " + problem::expression(p.a, p.b) + " とも " +
+           problem::expression(p.c, p.d) + " とも表せます。方程式 " + problem::equation(p) +
+           " を解くと x = " + std::to_string(scene.tents) + "：テントは" +
+           problem::fullWidth(scene.tents) + "つ、子どもは" + problem::fullWidth(scene.children) +
+           "人です。\n" + "画面では、" + problem::fullWidth(scene.children) +
+           "人の子どもが一人ずつテントに入ります。上の段は" + problem::fullWidth(p.a) +
+           "人ずつの小さいテント、下の段は" + problem::fullWidth(p.c) + "人ずつの大きいテント" +
+           ellipsis;
+}
+
+// How to play it in class, step by step, in the problem's numbers.
+std::string useText(const Scene& scene)
+{
+    const problem::Problem& p = scene.problem;
+    const std::string a = problem::fullWidth(p.a), c = problem::fullWidth(p.c);
+    return "1. 「スタート」を押すと、テントと" + problem::fullWidth(scene.children) +
+           "人の子どもたちが現れます。\n"
+           "2. 「" +
+           a + "人ずつ」を押すと、子どもが一人ずつ上の段の小さいテントに入ります。" +
+           problem::outcome(p.a, p.b) + "\n" + "3. 「入り直し」で子どもたちを元に戻し、「" + c +
+           "人ずつ」を押すと、子どもたちが下の段の大きいテントに入り、" +
+           problem::outcome(p.c, p.d) + "\n" +
+           "4. 「数直線」にチェックを入れると、その段の数直線が現れます。青い線はテントの席の数（" +
+           std::to_string(p.a) + "x、" + std::to_string(p.c) +
+           "x）です。「移動」にもチェックを入れると、子どもが入るたびに赤い目盛りが進み、人数を数"
+           "えます（動いている間は切り替えられません）。\n"
+           "5. "
+           "「速度」は一歩ごとの間で、100分の1秒単位です。数が大きいほどゆっくりになり、動いている"
+           "途中でも変えられます。キーで一時停止し、一歩ずつ進めることもできます。\n"
+           "6. 「終了」を押すと、動いている途中でもすぐに終わります。";
+}
+
 std::vector<HelpPart> helpFor(Edition edition)
 {
     const unsigned mine = unsigned(edition);
@@ -540,7 +571,9 @@ std::vector<HelpPart> helpFor(Edition edition)
         HelpPart& p = parts.emplace_back();
         p.id = s.id;
         p.heading = s.heading;
-        p.text = filled(s.text);
+        p.text = s.id == "lesson" ? lessonText(current())
+                 : s.id == "use"  ? useText(current())
+                                  : filled(s.text);
         p.licence = s.copyright.empty()
                         ? std::string(s.licence)
                         : std::string(s.copyright) + "\n\n" + std::string(s.licence);

@@ -64,7 +64,7 @@ void CheckBox::click()
 
 void CheckBox::raiseClick()
 {
-    const std::string_view array = kElements[std::size_t(id_)].name;
+    const std::string_view array = form_.scene().elements[std::size_t(id_)].name;
     auto& handler = array == "Check1" ? form_.Check1_Click : form_.Check2_Click;
     if (handler)
         handler(index_);
@@ -81,17 +81,20 @@ void Line::setX1(float v) { write(Property::X1, &State::left, v); }
 void Line::setX2(float v) { write(Property::X2, &State::x2, v); }
 void Line::setY2(float v) { write(Property::Y2, &State::y2, v); }
 
-Form::Form()
-    : Command1(*this, find("Command1")), Command2(*this, find("Command2")),
-      Command3(*this, find("Command3")), Command4(*this, find("Command4")),
-      Combo1(*this, find("Combo1")), Label1(*this, find("Label1")), Label3(*this, find("Label3")),
-      Image1(*this, find("Image1")), gamen(*this, find("gamen")), Check1(*this, "Check1"),
-      Check2(*this, "Check2"), Image2(*this, "Image2"), Image3(*this, "Image3"),
-      Shape1(*this, "Shape1"), Shape2(*this, "Shape2"), Label2(*this, "Label2"),
-      Line1(*this, "Line1"), Line2(*this, "Line2"), caption_(kWindow.caption)
+Form::Form() : Form(current()) {}
+
+Form::Form(const Scene& s)
+    : Command1(*this, s.find("Command1")), Command2(*this, s.find("Command2")),
+      Command3(*this, s.find("Command3")), Command4(*this, s.find("Command4")),
+      Combo1(*this, s.find("Combo1")), Label1(*this, s.find("Label1")),
+      Label3(*this, s.find("Label3")), Image1(*this, s.find("Image1")),
+      gamen(*this, s.find("gamen")), Check1(*this, s, "Check1"), Check2(*this, s, "Check2"),
+      Image2(*this, s, "Image2"), Image3(*this, s, "Image3"), Shape1(*this, s, "Shape1"),
+      Shape2(*this, s, "Shape2"), Label2(*this, s, "Label2"), Line1(*this, s, "Line1"),
+      Line2(*this, s, "Line2"), scene_(s), caption_(kWindow.caption)
 {
-    for (int i = 0; i < kElementCount; ++i)
-        states_[std::size_t(i)] = builtState(kElements[std::size_t(i)]);
+    for (const ElementInfo& e : s.elements)
+        states_.push_back(builtState(e));
 }
 
 void Form::setCaption(const std::string& c)

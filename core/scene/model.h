@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #pragma once
 
-// The element model: the state of the 79 elements that may change while the program runs,
-// addressed by the names of the scene description (form.Command3, form.Image3[k],
+// The element model: the state of the scene's elements that may change while the program
+// runs, addressed by the names of the scene description (form.Command3, form.Image3[k],
 // form.Check1[1]). Every write takes effect at once and is told to one listener, which is
 // how the view (or a test) follows the model.
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace scene {
 
@@ -161,37 +162,42 @@ public:
     void setY2(float v);
 };
 
-// The members of a control array, told apart by a 16-bit index without gaps.
-template <class T, int N> class ControlArray
+// The members of a control array, told apart by a 16-bit index without gaps; as many as
+// the scene has.
+template <class T> class ControlArray
 {
 public:
-    ControlArray(Form& f, std::string_view name) : members_(make(f, name, Seq{})) {}
+    ControlArray(Form& f, const Scene& scene, std::string_view name)
+    {
+        const int n = scene.countOf(name);
+        members_.reserve(std::size_t(n));
+        for (std::int16_t i = 0; i < n; ++i) {
+            if constexpr (std::is_same_v<T, CheckBox>)
+                members_.emplace_back(f, scene.find(name, i), i);
+            else
+                members_.emplace_back(f, scene.find(name, i));
+        }
+    }
     T& operator[](std::int16_t i) { return members_.at(std::size_t(i)); }
     const T& operator[](std::int16_t i) const { return members_.at(std::size_t(i)); }
-    static constexpr int size() { return N; }
+    int size() const { return int(members_.size()); }
     auto begin() { return members_.begin(); }
     auto end() { return members_.end(); }
 
 private:
-    using Seq = std::make_integer_sequence<std::int16_t, N>;
-    template <std::int16_t... I>
-    static std::array<T, N> make(Form& f, std::string_view name,
-                                 std::integer_sequence<std::int16_t, I...>)
-    {
-        if constexpr (std::is_same_v<T, CheckBox>)
-            return {T(f, find(name, I), I)...};
-        else
-            return {T(f, find(name, I))...};
-    }
-    std::array<T, N> members_;
+    std::vector<T> members_;
 };
 
-// The window and its elements. Built once from kElements; elements are never created,
-// destroyed or restacked afterwards.
+// The window and its elements. Built once from the scene played when it is made; elements
+// are never created, destroyed or restacked afterwards. Another problem is another form.
 class Form
 {
 public:
+    // A form of the scene played (current()), or of the scene given.
     Form();
+    explicit Form(const Scene& scene);
+    // The scene this form was built from.
+    const Scene& scene() const { return scene_; }
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
@@ -212,14 +218,14 @@ public:
     Label Label1, Label3;
     Image Image1;
     PictureBox gamen;
-    ControlArray<CheckBox, 2> Check1, Check2;
-    ControlArray<Image, 6> Image2;
-    ControlArray<Image, 18> Image3;
-    ControlArray<Shape, 24> Shape1;
-    ControlArray<Shape, 6> Shape2;
-    ControlArray<Label, 2> Label2;
-    ControlArray<Line, 6> Line1;
-    ControlArray<Line, 4> Line2;
+    ControlArray<CheckBox> Check1, Check2;
+    ControlArray<Image> Image2;
+    ControlArray<Image> Image3;
+    ControlArray<Shape> Shape1;
+    ControlArray<Shape> Shape2;
+    ControlArray<Label> Label2;
+    ControlArray<Line> Line1;
+    ControlArray<Line> Line2;
 
     // The shared Click handler of each check-box array, which receives the member's index.
     std::function<void(std::int16_t)> Check1_Click, Check2_Click;
@@ -228,7 +234,8 @@ private:
     friend class Element;
     State& mutableState(int id) { return states_.at(std::size_t(id)); }
     void tell(int id, Property p, const State& before);
-    std::array<State, kElementCount> states_;
+    const Scene& scene_;
+    std::vector<State> states_;
     std::string caption_;
     Listener listener_;
 };

@@ -11,7 +11,7 @@ std::string nameOf(int element)
 {
     if (element == kFormId)
         return "Form1";
-    const ElementInfo& e = kElements.at(std::size_t(element));
+    const ElementInfo& e = info(element);
     std::string n(e.name);
     if (e.index >= 0)
         n += "(" + std::to_string(e.index) + ")";
@@ -83,7 +83,7 @@ std::string describe(const Form& form, const Write& w)
 
 std::string pictureFile(int element)
 {
-    const ElementInfo& e = kElements.at(std::size_t(element));
+    const ElementInfo& e = info(element);
     switch (e.picture) {
     case Picture::Title:
         return "title.svg";
@@ -92,7 +92,7 @@ std::string pictureFile(int element)
     case Picture::LargeTent:
         return "tent-large.svg";
     case Picture::Child: {
-        const std::string k = std::to_string(e.index);
+        const std::string k = std::to_string(e.drawing);
         return "child-" + std::string(k.size() < 2 ? "0" : "") + k + ".svg";
     }
     case Picture::None:

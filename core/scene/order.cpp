@@ -3,6 +3,7 @@
 #include "order.h"
 
 #include <algorithm>
+#include <list>
 #include <vector>
 
 namespace scene {
@@ -10,32 +11,39 @@ namespace scene {
 namespace {
 
 struct Orders {
+    const Scene* of;
     std::vector<int> focus, window, scene;
-    Orders()
+    explicit Orders(const Scene& s) : of(&s)
     {
-        for (int id = 0; id < kElementCount; ++id) {
-            const ElementInfo& e = kElements[std::size_t(id)];
+        const auto& elements = s.elements;
+        for (int id = 0; id < int(elements.size()); ++id) {
+            const ElementInfo& e = elements[std::size_t(id)];
             if (e.tab > 0)
                 focus.push_back(id);
             if (!isWindowed(e.kind))
                 (e.container == Container::Window ? window : scene).push_back(id);
         }
-        std::sort(focus.begin(), focus.end(), [](int a, int b) {
-            return kElements[std::size_t(a)].tab < kElements[std::size_t(b)].tab;
+        std::sort(focus.begin(), focus.end(), [&](int a, int b) {
+            return elements[std::size_t(a)].tab < elements[std::size_t(b)].tab;
         });
         // The description ranks 0 in front; painting starts at the back.
-        const auto backToFront = [](int a, int b) {
-            return kElements[std::size_t(a)].stack > kElements[std::size_t(b)].stack;
+        const auto backToFront = [&](int a, int b) {
+            return elements[std::size_t(a)].stack > elements[std::size_t(b)].stack;
         };
         std::sort(window.begin(), window.end(), backToFront);
         std::sort(scene.begin(), scene.end(), backToFront);
     }
 };
 
+// Worked out once for each scene played; a scene lives as long as the program.
 const Orders& orders()
 {
-    static const Orders o;
-    return o;
+    static std::list<Orders> known;
+    const Scene& s = current();
+    for (const Orders& o : known)
+        if (o.of == &s)
+            return o;
+    return known.emplace_back(s);
 }
 
 bool canTake(const Form& form, int id, int going)

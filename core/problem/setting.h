@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The tent-lesson authors
+#pragma once
+
+// What the dialog 「問題の設定」 shows, in both editions alike: its four numbers with their
+// labels and ranges, the live preview of the problem they make, the answer shown only on
+// request (the class is to find it), and the notice of a link or command line whose
+// problem cannot be played. A front end lays these out; it words nothing itself.
+
+#include "problem.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace problem {
+
+// One of the four numbers: a, b, c, d in that order.
+struct Field {
+    std::string_view label;
+    int least, most;
+    std::string_view unit; // after the number: 「人」
+};
+extern const std::array<Field, 4> kFields;
+
+// The numbers of a problem in the order of kFields, and back.
+std::array<int, 4> numbersOf(const Problem& p);
+Problem problemOf(const std::array<int, 4>& n);
+
+struct Texts {
+    std::string_view title;      // 問題の設定
+    std::string_view menuItem;   // 問題の設定… (opens the dialog)
+    std::string_view intro;      // what the numbers mean
+    std::string_view accept;     // この問題にする
+    std::string_view cancel;     // キャンセル
+    std::string_view showAnswer; // 答えを見る
+    std::string_view hideAnswer; // 答えを隠す
+    std::string_view invalid;    // before the reason: この数では授業ができません：
+    std::string_view badSource;  // a link or command line's problem that cannot be played
+    std::string_view unreadable; // … or that is not four whole numbers
+};
+extern const Texts kTexts;
+
+// What the dialog shows of the numbers as they stand.
+struct Preview {
+    bool playable = false;
+    std::string sentence; // the word problem; empty when it cannot be played
+    std::string reason;   // why not, with kTexts.invalid before it; empty when it can
+    std::string answer; // 「x = 4：テントは４つ、子どもは１８人」; empty when it cannot
+};
+Preview preview(const Problem& p);
+
+// The notice for a problem asked for from outside (a link's ?a=…, --problem) that cannot be
+// played: why, and that the default is played instead.
+std::string notPlayed(const Problem& p);
+// The same for numbers that could not be read.
+std::string notRead();
+
+} // namespace problem
