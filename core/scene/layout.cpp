@@ -186,13 +186,14 @@ std::vector<Phase> phasesOf(const Row& row, const Plan& plan, bool ellipsisLevel
 // apart or more: no two alike stand side by side, and none walk one after the other.
 std::int16_t drawingOf(int k) { return std::int16_t(k % kChildDrawings); }
 
-// The crowd: a grid right of both rows, as wide as the room there allows and as tall as
-// the scene, the children of each column overlapping when there are many, a lower child in
-// front of the one above, so that every child's head shows.
+// The crowd: a grid at the right of the scene, clear of both rows, about as wide as deep,
+// the children of each column overlapping when there are many, a lower child in front of
+// the one above, so that every child's head shows.
 void placeCrowd(std::vector<ElementInfo>& children, int left)
 {
+    const int right = kSceneWidth - 120;
     const int n = int(children.size());
-    const int width = kSceneWidth - 120 - left;
+    const int width = right - left;
     // A block about as many children wide as deep, as a class stands, unless the room is
     // narrow.
     const int fit = std::max(1, (width - kChildWidth) / (kChildWidth + 45) + 1);
@@ -202,9 +203,11 @@ void placeCrowd(std::vector<ElementInfo>& children, int left)
         columns > 1 ? std::min(kChildWidth + 120, (width - kChildWidth) / (columns - 1)) : 0;
     const int down =
         lines > 1 ? std::min(kChildHeight + 60, (kCrowdBottom - kChildHeight) / (lines - 1)) : 0;
+    // Against the right edge, where the children wait in the example too.
+    const int first = right - (columns - 1) * across - kChildWidth;
     for (int k = 0; k < n; ++k) {
         ElementInfo& c = children[std::size_t(k)];
-        c.geometry = {left + (k % columns) * across, (k / columns) * down, kChildWidth,
+        c.geometry = {first + (k % columns) * across, (k / columns) * down, kChildWidth,
                       kChildHeight};
     }
 }
