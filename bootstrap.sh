@@ -37,9 +37,10 @@ case "$mode" in
 esac
 
 # What building and running needs: fast_float reads the speed box's number; Qt's own
-# Japanese strings are in qt6-translations-l10n.
+# Japanese strings are in qt6-translations-l10n; gettext's msgfmt checks the catalogues
+# and Python compiles them into the program.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
-          libgl-dev fonts-ipafont-gothic libfast-float-dev)
+          libgl-dev fonts-ipafont-gothic libfast-float-dev gettext python3)
 # Packaging: dpkg-buildpackage (dpkg-dev) reads debian/control, whose Build-Depends are
 # installed below; a release takes its date and its files from git.
 case "$mode" in package | release) packages=(dpkg-dev git) ;; esac
@@ -71,7 +72,7 @@ if [ "$mode" = test ] || [ "$mode" = web ]; then
     # MiniBrowser through WebKitWebDriver (webkit2gtk-driver) on an Xvfb with
     # matchbox-window-manager, which gives its window the focus.
     # The desktop's packages are not needed for the web edition alone.
-    if [ "$mode" = web ]; then packages=(cmake ninja-build fonts-ipafont-gothic); fi
+    if [ "$mode" = web ]; then packages=(cmake ninja-build fonts-ipafont-gothic gettext); fi
     packages+=(emscripten libfast-float-dev python3 python3-fonttools librsvg2-bin)
     if ! command -v node >/dev/null; then packages+=(nodejs); fi
     if [ "$mode" = test ]; then

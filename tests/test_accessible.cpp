@@ -20,9 +20,9 @@ using testing::Recorder;
 
 namespace {
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QString nameOf(std::string_view part) { return text(accessibleOf(part)->name); }
+QString nameOf(std::string_view part) { return qstr(accessibleOf(part)->name); }
 
 // What an announcer hears of a form, and of the run's pace where given, sentence by
 // sentence, while it lives.
@@ -314,9 +314,9 @@ private slots:
             QVERIFY2(a, qPrintable(testing::nameOf(id)));
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
             const QString name =
-                a->name.empty() ? QString::fromStdString(p.form.state(id).text) : text(a->name);
+                a->name.empty() ? QString::fromStdString(p.form.state(id).text) : qstr(a->name);
             QCOMPARE(i->text(QAccessible::Name), name);
-            QCOMPARE(i->text(QAccessible::Description), text(a->description));
+            QCOMPARE(i->text(QAccessible::Description), qstr(a->description));
             QCOMPARE(i->role(), qtRole(a->role));
         }
         auto* speed = static_cast<QComboBox*>(p.widget(p.form.Combo1));
@@ -394,7 +394,7 @@ private slots:
         p.form.Command3.click();
         QCOMPARE(told, QStringList{kShown} + threePerTent());
         QWidget* scene = p.widget(p.form.gamen);
-        QCOMPARE(scene->accessibleDescription(), text(accessibleOf("gamen")->description));
+        QCOMPARE(scene->accessibleDescription(), qstr(accessibleOf("gamen")->description));
     }
 };
 

@@ -358,7 +358,7 @@ void Bridge::show() { val::global("TentView").call<void>("show", focusOrder().fr
 void Bridge::end()
 {
     ended_ = true;
-    val::global("TentView").call<void>("end", std::string(kSentences.ended));
+    val::global("TentView").call<void>("end", std::string(text::tr(kSentences.ended)));
 }
 
 } // namespace web

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "lesson.h"
 
+#include "text/catalogue.h"
+
 #include <algorithm>
 
 namespace lesson {
@@ -35,7 +37,7 @@ void Lesson::Command1_Click()
     form.Check2[1].setVisible(true);
     form.gamen.setVisible(true);
     form.Image1.setVisible(false);
-    form.Command1.setCaption("入り直し");
+    form.Command1.setCaption(std::string(text::tr("入り直し")));
 
     // The progress bars are left alone.
     const scene::Scene& scene = form.scene();

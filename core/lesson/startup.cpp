@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "lesson.h"
 
+#include "text/catalogue.h"
+
 namespace lesson {
 
 Lesson::Lesson(scene::Form& form, scene::Runtime& runtime)
@@ -33,7 +35,7 @@ void Lesson::start(Run run)
 // Leaves the title screen: the lesson's own elements stay hidden until the start button.
 void Lesson::Form_Load()
 {
-    form.setCaption("１次方程式の利用 (Tessol)");
+    form.setCaption(std::string(text::tr("１次方程式の利用 (Tessol)")));
     form.gamen.setVisible(false);
     form.Command3.setVisible(false);
     form.Command4.setVisible(false);

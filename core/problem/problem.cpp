@@ -2,9 +2,16 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "problem.h"
 
+#include "text/catalogue.h"
+#include "text/format.h"
+
 #include <charconv>
 
 namespace problem {
+
+using text::N_;
+using text::tr;
+using text::trn;
 
 Solved solve(const Problem& p)
 {
@@ -33,25 +40,27 @@ Solved solve(const Problem& p)
 
 std::string reason(Fault f)
 {
+    const auto n = [](int v) { return text::captionNumber(v); };
     switch (f) {
     case Fault::None:
         return {};
     case Fault::RoomOutOfRange:
-        return "１つのテントに入る人数は２人から７人までです";
+        return text::fill(tr(N_("１つのテントに入る人数は{1}人から{2}人までです")),
+                          {n(kLeastRoom), n(kMostRoom)});
     case Fault::RowsNotInOrder:
-        return "下の段のテントには、上の段より多く入るようにしてください";
+        return std::string(tr(N_("下の段のテントには、上の段より多く入るようにしてください")));
     case Fault::TooManyLeftOver:
-        return "入れない子どもは９人までです";
+        return text::fill(tr(N_("入れない子どもは{1}人までです")), {n(kMostLeftOver)});
     case Fault::TooManyEmpty:
-        return "空きは、テント１つに入る人数より少なくしてください";
+        return std::string(tr(N_("空きは、テント１つに入る人数より少なくしてください")));
     case Fault::TentsNotWhole:
-        return "テントの数が整数になりません";
+        return std::string(tr(N_("テントの数が整数になりません")));
     case Fault::TooFewTents:
-        return "テントが２つより少なくなります";
+        return text::fill(tr(N_("テントが{1}つより少なくなります")), {n(kLeastTents)});
     case Fault::TooManyTents:
-        return "テントが多すぎます（９つまで）";
+        return text::fill(tr(N_("テントが多すぎます（{1}つまで）")), {n(kMostTents)});
     case Fault::TooManyChildren:
-        return "子どもが多すぎます（" + fullWidth(kMostChildren) + "人まで）";
+        return text::fill(tr(N_("子どもが多すぎます（{1}人まで）")), {n(kMostChildren)});
     }
     return {};
 }
@@ -61,20 +70,25 @@ namespace {
 // What filling one row leaves, said after 「…人ずつ入れると、」.
 std::string leaves(int room, int rest)
 {
+    const auto n = [](int v) { return text::captionNumber(v); };
     if (rest > 0)
-        return fullWidth(rest) + "人が入れません。";
+        return text::fill(trn("{1}人が入れません。", "{1}人が入れません。", (unsigned long)(rest)),
+                          {n(rest)});
     if (rest < 0)
-        return "最後のテントには" + fullWidth(room + rest) + "人しか入らず、" + fullWidth(-rest) +
-               "人分の空きができます。";
-    return "テントがちょうどいっぱいになります。";
+        return text::fill(trn("最後のテントには{1}人しか入らず、{2}人分の空きができます。",
+                              "最後のテントには{1}人しか入らず、{2}人分の空きができます。",
+                              (unsigned long)(-rest)),
+                          {n(room + rest), n(-rest)});
+    return std::string(tr(N_("テントがちょうどいっぱいになります。")));
 }
 
 } // namespace
 
 std::string sentence(const Problem& p)
 {
-    return "１つのテントに" + fullWidth(p.a) + "人ずつ入れると、" + leaves(p.a, p.b) +
-           fullWidth(p.c) + "人ずつ入れると、" + leaves(p.c, p.d);
+    const auto n = [](int v) { return text::captionNumber(v); };
+    return text::fill(tr(N_("１つのテントに{1}人ずつ入れると、{2}")), {n(p.a), leaves(p.a, p.b)}) +
+           text::fill(tr(N_("{1}人ずつ入れると、{2}")), {n(p.c), leaves(p.c, p.d)});
 }
 
 std::string expression(int room, int rest)
@@ -94,12 +108,19 @@ std::string equation(const Problem& p)
 
 std::string outcome(int room, int rest)
 {
-    const std::string board = "（" + expression(room, rest) + "）。";
+    const std::string board = expression(room, rest);
+    const std::string n = text::captionNumber(rest < 0 ? -rest : rest);
     if (rest > 0)
-        return "入れなかった" + fullWidth(rest) + "人は右に並び、赤い丸に変わります" + board;
+        return text::fill(trn("入れなかった{1}人は右に並び、赤い丸に変わります（{2}）。",
+                              "入れなかった{1}人は右に並び、赤い丸に変わります（{2}）。",
+                              (unsigned long)(rest)),
+                          {n, board});
     if (rest < 0)
-        return "最後のテントに" + fullWidth(-rest) + "人分の空きが残ります" + board;
-    return "テントがちょうどいっぱいになります" + board;
+        return text::fill(trn("最後のテントに{1}人分の空きが残ります（{2}）。",
+                              "最後のテントに{1}人分の空きが残ります（{2}）。",
+                              (unsigned long)(-rest)),
+                          {n, board});
+    return text::fill(tr(N_("テントがちょうどいっぱいになります（{1}）。")), {board});
 }
 
 std::string written(const Problem& p)

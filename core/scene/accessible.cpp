@@ -3,6 +3,8 @@
 #include "accessible.h"
 
 #include "naming.h"
+#include "text/catalogue.h"
+#include "text/format.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +14,13 @@ namespace scene {
 
 namespace {
 
-using problem::fullWidth;
+using text::N_;
+using text::NC_;
+using text::NP_;
+using text::tr;
+using text::trn;
+
+std::string said(text::Text t) { return std::string(tr(t)); }
 
 // The tents a row's "・・・" stands for, as a pupil counts them: 「３つ目」, 「３つ目から５つ目」.
 std::string hiddenTents(const Row& row)
@@ -27,20 +35,26 @@ std::string hiddenTents(const Row& row)
     }
     if (first < 0)
         return {};
+    const std::string from = text::captionNumber(first), to = text::captionNumber(last);
     if (first == last)
-        return fullWidth(first) + "つ目は「・・・」";
-    return fullWidth(first) + "つ目から" + fullWidth(last) + "つ目までは「・・・」";
+        return text::fill(tr(N_("{1}つ目は「・・・」")), {from});
+    return text::fill(tr(N_("{1}つ目から{2}つ目までは「・・・」")), {from, to});
 }
 
 // A row's tents as a screen reader describes them: how many, which the "・・・" stands for,
 // and where those left over stand.
-std::string tentsOf(const Scene& s, const Row& row, std::string_view size)
+std::string tentsOf(const Scene& s, const Row& row, bool upper)
 {
-    std::string d = std::string(size) + "テントが" + fullWidth(s.tents) + "つ";
+    const std::string x = text::captionNumber(s.tents);
+    std::string d =
+        upper ? text::fill(trn("小さいテントが{1}つ", "小さいテントが{1}つ", s.tents), {x})
+              : text::fill(trn("大きいテントが{1}つ", "大きいテントが{1}つ", s.tents), {x});
+    // TRANSLATORS: between two sentences of a description.
+    const std::string_view next = tr(NC_("between sentences", "。"));
     if (const std::string hidden = hiddenTents(row); !hidden.empty())
-        d += "。" + hidden;
+        d += std::string(next) + hidden;
     if (row.leftOver() > 0)
-        d += "。右はあまった子どもの場所";
+        d += std::string(next) + said(N_("右はあまった子どもの場所"));
     return d;
 }
 
@@ -51,28 +65,38 @@ std::string tentsOf(const Scene& s, const Row& row, std::string_view size)
 // finds the box.
 std::vector<Accessible> tableOf(const Scene& s)
 {
-    const std::string a = fullWidth(s.problem.a), c = fullWidth(s.problem.c);
+    const std::string a = text::captionNumber(s.problem.a), c = text::captionNumber(s.problem.c);
+    const std::string n = text::captionNumber(s.children);
+    const auto with = [](text::Text t, std::string_view v) { return text::fill(tr(t), {v}); };
     const bool hidden = s.rows[kUpper].ellipsis >= 0 || s.rows[kLower].ellipsis >= 0;
+    const std::string scene = text::fill(
+        hidden ? trn("上の段に{1}人用の小さいテント、下の段に{2}人用の大きいテント、右に{3}人の子どもたち。「・・・」は、かいていないテントの代わり",
+                     "上の段に{1}人用の小さいテント、下の段に{2}人用の大きいテント、右に{3}人の子どもたち。「・・・」は、かいていないテントの代わり", std::size_t(s.children))
+               : trn("上の段に{1}人用の小さいテント、下の段に{2}人用の大きいテント、右に{3}人の子どもたち",
+                     "上の段に{1}人用の小さいテント、下の段に{2}人用の大きいテント、右に{3}人の子どもたち", std::size_t(s.children)),
+        {a, c, n});
+    // TRANSLATORS: {1} is a number as the board writes it; "x" is the number of tents.
+    const auto line = [](int room) { return text::fill(tr(N_("青い線はテントの場所の数 {1}x、赤い目盛りは入った人数")), {room}); };
     return {
         {"Form1",     Role::Window,   "", ""},
-        {"Command1",  Role::Button,   "", "テントと子どもたちを出す。入り直しでは子どもたちを元の場所に戻す"},
-        {"Command2",  Role::Button,   "", "授業を終える"},
-        {"Command3",  Role::Button,   "", "子どもたちが" + a + "人ずつ小さいテントに入る"},
-        {"Command4",  Role::Button,   "", "子どもたちが" + c + "人ずつ大きいテントに入る"},
-        {"Check1(0)", Role::CheckBox, a + "人ずつの数直線", a + "人ずつの段に数直線を出す"},
-        {"Check1(1)", Role::CheckBox, a + "人ずつの移動", "子どもが入るたびに、" + a + "人ずつの数直線の赤い目盛りを進める"},
-        {"Check2(0)", Role::CheckBox, c + "人ずつの数直線", c + "人ずつの段に数直線を出す"},
-        {"Check2(1)", Role::CheckBox, c + "人ずつの移動", "子どもが入るたびに、" + c + "人ずつの数直線の赤い目盛りを進める"},
-        {"Combo1",      Role::ComboBox, "速度", "一歩ごとの待ち時間（百分の一秒）。大きいほどゆっくり"},
-        {"Combo1.list", Role::List,     "速度の一覧", ""},
-        {"Combo1.drop", Role::Button,   "速度の一覧を開く", ""},
-        {"gamen",     Role::Scene,    "テントの場面", "上の段に" + a + "人用の小さいテント、下の段に" + c + "人用の大きいテント、右に" + fullWidth(s.children) + "人の子どもたち" + (hidden ? "。「・・・」は、かいていないテントの代わり" : "")},
-        {"Image1",    Role::Picture,  "テントと子どもたちの絵", "授業の表紙"},
-        {"tents.three",      Role::Picture, a + "人ずつのテント", tentsOf(s, s.rows[kUpper], "小さい")},
-        {"tents.five",       Role::Picture, c + "人ずつのテント", tentsOf(s, s.rows[kLower], "大きい")},
-        {"children",         Role::Picture, fullWidth(s.children) + "人の子ども", "テントに入るのを待つ子どもたち"},
-        {"numberline.three", Role::Picture, "数直線（" + a + "人ずつ）", "青い線はテントの場所の数 " + std::to_string(s.problem.a) + "x、赤い目盛りは入った人数"},
-        {"numberline.five",  Role::Picture, "数直線（" + c + "人ずつ）", "青い線はテントの場所の数 " + std::to_string(s.problem.c) + "x、赤い目盛りは入った人数"},
+        {"Command1",  Role::Button,   "", said(N_("テントと子どもたちを出す。入り直しでは子どもたちを元の場所に戻す"))},
+        {"Command2",  Role::Button,   "", said(N_("授業を終える"))},
+        {"Command3",  Role::Button,   "", with(N_("子どもたちが{1}人ずつ小さいテントに入る"), a)},
+        {"Command4",  Role::Button,   "", with(N_("子どもたちが{1}人ずつ大きいテントに入る"), c)},
+        {"Check1(0)", Role::CheckBox, with(N_("{1}人ずつの数直線"), a), with(N_("{1}人ずつの段に数直線を出す"), a)},
+        {"Check1(1)", Role::CheckBox, with(N_("{1}人ずつの移動"), a), with(N_("子どもが入るたびに、{1}人ずつの数直線の赤い目盛りを進める"), a)},
+        {"Check2(0)", Role::CheckBox, with(N_("{1}人ずつの数直線"), c), with(N_("{1}人ずつの段に数直線を出す"), c)},
+        {"Check2(1)", Role::CheckBox, with(N_("{1}人ずつの移動"), c), with(N_("子どもが入るたびに、{1}人ずつの数直線の赤い目盛りを進める"), c)},
+        {"Combo1",      Role::ComboBox, said(NC_("speed box", "速度")), said(N_("一歩ごとの待ち時間（百分の一秒）。大きいほどゆっくり"))},
+        {"Combo1.list", Role::List,     said(N_("速度の一覧")), ""},
+        {"Combo1.drop", Role::Button,   said(N_("速度の一覧を開く")), ""},
+        {"gamen",     Role::Scene,    said(N_("テントの場面")), scene},
+        {"Image1",    Role::Picture,  said(N_("テントと子どもたちの絵")), said(N_("授業の表紙"))},
+        {"tents.three",      Role::Picture, with(N_("{1}人ずつのテント"), a), tentsOf(s, s.rows[kUpper], true)},
+        {"tents.five",       Role::Picture, with(N_("{1}人ずつのテント"), c), tentsOf(s, s.rows[kLower], false)},
+        {"children",         Role::Picture, text::fill(trn("{1}人の子ども", "{1}人の子ども", std::size_t(s.children)), {n}), said(N_("テントに入るのを待つ子どもたち"))},
+        {"numberline.three", Role::Picture, with(NC_("picture", "数直線（{1}人ずつ）"), a), line(s.problem.a)},
+        {"numberline.five",  Role::Picture, with(NC_("picture", "数直線（{1}人ずつ）"), c), line(s.problem.c)},
     };
 }
 // clang-format on
@@ -134,28 +158,35 @@ std::span<const Accessible> accessibleTable() { return tables().accessible; }
 
 const std::array<ScenePicture, kScenePictureCount>& scenePictures() { return tables().pictures; }
 
-// The numbers are the pupils' own, as the board writes them: 3x + 6, テントは4つ.
+// The numbers are the pupils' own, as the board writes them: 3x + 6, テントは4つ. The
+// sentences that count take the form for their last number (trn).
 const Sentences kSentences{
-    .shown = "テントと{1}人の子どもが出ました。",
-    .renamed = "ボタンは「{}」になりました。",
-    .restarted = "子どもたちが元の場所に戻りました。",
-    .runStarts = "子どもたちが一人ずつテントに入ります。",
-    .tentFilled = "{1}つ目のテントに{2}人が入りました。",
-    .hiddenFilled = "{1}つ目のテント（・・・）に{2}人が入りました。",
-    .placesLeft = "{1}つ目のテントは{2}人で、{3}人分があいています。",
-    .endLeftOver = "テントは{1}つ、{2}人があまりました。",
-    .endRoomLeft = "テントは{1}つ、{2}人分の場所があまりました。",
-    .counted = "子どもは{1}人。",
-    .rowPlus = "{2}×{3}+{4}で{1}人",
-    .rowMinus = "{2}×{3}−{4}で{1}人",
-    .rowsJoin = "、",
-    .rowsEnd = "。",
-    .held = "一時停止中。",
-    .heldPlaced = "テントに{1}人が入っています。",
-    .heldLeftOver = "テントに{1}人が入り、{2}人があまっています。",
-    .stepped = "1歩進めました。",
-    .resumed = "再開。",
-    .ended = "授業は終わりました。もう一度始めるには、ページを再読み込みしてください。",
+    .shown = NP_("テントと{1}人の子どもが出ました。", "テントと{1}人の子どもが出ました。"),
+    .renamed = N_("ボタンは「{}」になりました。"),
+    .restarted = N_("子どもたちが元の場所に戻りました。"),
+    .runStarts = N_("子どもたちが一人ずつテントに入ります。"),
+    .tentFilled =
+        NP_("{1}つ目のテントに{2}人が入りました。", "{1}つ目のテントに{2}人が入りました。"),
+    .hiddenFilled = NP_("{1}つ目のテント（・・・）に{2}人が入りました。",
+                        "{1}つ目のテント（・・・）に{2}人が入りました。"),
+    .placesLeft = NP_("{1}つ目のテントは{2}人で、{3}人分があいています。",
+                      "{1}つ目のテントは{2}人で、{3}人分があいています。"),
+    .endLeftOver =
+        NP_("テントは{1}つ、{2}人があまりました。", "テントは{1}つ、{2}人があまりました。"),
+    .endRoomLeft = NP_("テントは{1}つ、{2}人分の場所があまりました。",
+                       "テントは{1}つ、{2}人分の場所があまりました。"),
+    .counted = NP_("子どもは{1}人。", "子どもは{1}人。"),
+    .rowPlus = NP_("{2}×{3}+{4}で{1}人", "{2}×{3}+{4}で{1}人"),
+    .rowMinus = NP_("{2}×{3}−{4}で{1}人", "{2}×{3}−{4}で{1}人"),
+    .rowsJoin = NC_("between rows of the count", "、"),
+    .rowsEnd = NC_("after the count", "。"),
+    .held = N_("一時停止中。"),
+    .heldPlaced = NP_("テントに{1}人が入っています。", "テントに{1}人が入っています。"),
+    .heldLeftOver = NP_("テントに{1}人が入り、{2}人があまっています。",
+                        "テントに{1}人が入り、{2}人があまっています。"),
+    .stepped = N_("1歩進めました。"),
+    .resumed = N_("再開。"),
+    .ended = N_("授業は終わりました。もう一度始めるには、ページを再読み込みしてください。"),
 };
 
 const Accessible* accessibleOf(std::string_view part)

@@ -9,6 +9,7 @@
 
 #include "description.h"
 #include "model.h"
+#include "text/catalogue.h"
 
 #include <array>
 #include <cstdint>
@@ -72,31 +73,31 @@ std::array<int, 4> boxOf(const ScenePicture& p);
 bool isShown(const Form& form, const ScenePicture& p);
 
 // What the lesson says of what a sighted pupil sees change, in short sentences for
-// listening. "{1}", "{2}" … stand for the numbers the announcer puts in, each wherever it
-// stands.
+// listening, as the catalogue has them (tr, trn). "{1}", "{2}" … stand for the numbers the
+// announcer puts in, each wherever it stands; a sentence that counts has plural forms.
 struct Sentences {
-    std::string_view shown;        // the first start: the scene comes with its {1} children
-    std::string_view renamed;      // … and the start button's caption is now "{}"
-    std::string_view restarted;    // 入り直し: the children are back
-    std::string_view runStarts;    // a run's first child sets off
-    std::string_view tentFilled;   // tent {1} holds {2} children, all it has room for
-    std::string_view hiddenFilled; // the same of the tent that "・・・" stands for
-    std::string_view placesLeft;   // tent {1} holds {2} children, room for {3} more
-    std::string_view endLeftOver;  // the run's end: {1} tents, {2} children with no place
-    std::string_view endRoomLeft;  // the run's end: {1} tents, {2} places empty
+    text::Text shown;        // the first start: the scene comes with its {1} children
+    text::Text renamed;      // … and the start button's caption is now "{}"
+    text::Text restarted;    // 入り直し: the children are back
+    text::Text runStarts;    // a run's first child sets off
+    text::Text tentFilled;   // tent {1} holds {2} children, all it has room for
+    text::Text hiddenFilled; // the same of the tent that "・・・" stands for
+    text::Text placesLeft;   // tent {1} holds {2} children, room for {3} more
+    text::Text endLeftOver;  // the run's end: {1} tents, {2} children with no place
+    text::Text endRoomLeft;  // the run's end: {1} tents, {2} places empty
     // The children counted by the run's rows: {1} children; {2} to a tent times {3}
     // tents, and {4} more, or {4} fewer, make {1}. Both rows once both runs were seen.
-    std::string_view counted;      // 子どもは{1}人。 before the rows
-    std::string_view rowPlus;      // {2}×{3}+{4}で{1}人
-    std::string_view rowMinus;     // {2}×{3}−{4}で{1}人
-    std::string_view rowsJoin;     // between two rows
-    std::string_view rowsEnd;      // after the last row
-    std::string_view held;         // the teacher held the run
-    std::string_view heldPlaced;   // … where {1} children are in the tents
-    std::string_view heldLeftOver; // … and {2} have found no place
-    std::string_view stepped;      // one pass on, which took a child to its place or ended
-    std::string_view resumed;      // the run goes on
-    std::string_view ended;        // 終了: what the page says once the lesson has ended
+    text::Text counted;      // 子どもは{1}人。 before the rows
+    text::Text rowPlus;      // {2}×{3}+{4}で{1}人
+    text::Text rowMinus;     // {2}×{3}−{4}で{1}人
+    text::Text rowsJoin;     // between two rows
+    text::Text rowsEnd;      // after the last row
+    text::Text held;         // the teacher held the run
+    text::Text heldPlaced;   // … where {1} children are in the tents
+    text::Text heldLeftOver; // … and {2} have found no place
+    text::Text stepped;      // one pass on, which took a child to its place or ended
+    text::Text resumed;      // the run goes on
+    text::Text ended;        // 終了: what the page says once the lesson has ended
 };
 extern const Sentences kSentences;
 

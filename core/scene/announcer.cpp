@@ -3,6 +3,7 @@
 #include "announcer.h"
 
 #include "accessible.h"
+#include "text/format.h"
 
 #include <initializer_list>
 
@@ -10,24 +11,17 @@ namespace scene {
 
 namespace {
 
-// The sentence with every {1}, {2}, {3} … replaced by the numbers, in order.
-std::string say(std::string_view sentence, std::initializer_list<int> numbers = {})
+// A sentence of the announcer with its numbers, in the form for `count`.
+std::string say(const text::Text& sentence, int count, std::initializer_list<int> numbers)
 {
-    std::string s(sentence);
-    int n = 1;
-    for (int v : numbers) {
-        const std::string mark = "{" + std::to_string(n++) + "}";
-        const std::string number = std::to_string(v);
-        for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
-            s.replace(at, mark.size(), number);
-    }
-    return s;
+    return text::fill(text::trn(sentence, (unsigned long)(count)), numbers);
 }
+std::string say(const text::Text& sentence) { return std::string(text::tr(sentence)); }
 
 // The sentence with "{}" replaced by a caption.
-std::string named(std::string_view sentence, const std::string& caption)
+std::string named(const text::Text& sentence, const std::string& caption)
 {
-    std::string s(sentence);
+    std::string s(text::tr(sentence));
     if (const auto at = s.find("{}"); at != std::string::npos)
         s.replace(at, 2, caption);
     return s;
@@ -53,8 +47,9 @@ std::string Announcer::heard(const Write& w)
             // The first press turns "スタート" into "入り直し"; a restart writes it again.
             afresh = true;
             // The focus stays on the button: its new caption is said with the scene.
-            said = w.before.text == now.text ? std::string(kSentences.restarted)
-                                             : say(kSentences.shown, {form_.scene().children}) +
+            const int children = form_.scene().children;
+            said = w.before.text == now.text ? say(kSentences.restarted)
+                                             : say(kSentences.shown, children, {children}) +
                                                    named(kSentences.renamed, now.text);
         } else if (w.property == Property::Enabled && !now.enabled && w.before.enabled) {
             // Only a run disables the start button, and only a run's end enables it again.
@@ -64,7 +59,7 @@ std::string Announcer::heard(const Write& w)
             vanished_ = false;
             inTent_.assign(std::size_t(form_.scene().tents), 0);
             leftOver_ = 0;
-            said = kSentences.runStarts;
+            said = say(kSentences.runStarts);
         } else if (w.property == Property::Enabled && now.enabled && running_) {
             said = runEnds();
         }
@@ -101,7 +96,7 @@ std::string Announcer::heard(const Write& w)
         utterance_.clear();
     if (stepping_ && (landed || !said.empty())) {
         stepping_ = false;
-        said.insert(0, kSentences.stepped);
+        said.insert(0, say(kSentences.stepped));
     }
     if (said.empty())
         return {};
@@ -121,17 +116,17 @@ std::string Announcer::paced(animation::Pace::Change change)
         int placed = 0;
         for (int in : inTent_)
             placed += in;
-        std::string said(kSentences.held);
+        std::string said = say(kSentences.held);
         if (leftOver_ > 0)
-            said += say(kSentences.heldLeftOver, {placed, leftOver_});
+            said += say(kSentences.heldLeftOver, leftOver_, {placed, leftOver_});
         else if (placed > 0)
-            said += say(kSentences.heldPlaced, {placed});
+            said += say(kSentences.heldPlaced, placed, {placed});
         utterance_ = said;
         return said;
     }
     case Change::Resumed:
         stepping_ = false;
-        utterance_ = kSentences.resumed;
+        utterance_ = say(kSentences.resumed);
         return utterance_;
     case Change::Began:
     case Change::Finished:
@@ -158,7 +153,8 @@ void Announcer::landedInBerth(int berth, std::string& said)
             continue;
         ++inTent_[std::size_t(t)];
         if (berth == tent.lastBerth)
-            said += say(kSentences.tentFilled, {t + 1, inTent_[std::size_t(t)]});
+            said += say(kSentences.tentFilled, inTent_[std::size_t(t)],
+                        {t + 1, inTent_[std::size_t(t)]});
     }
 }
 
@@ -174,7 +170,7 @@ void Announcer::landedAtHiddenTent(std::string& said)
         if (r.story[std::size_t(t)].drawn() || in == r.room)
             continue;
         if (++in == r.room)
-            said += say(kSentences.hiddenFilled, {t + 1, in});
+            said += say(kSentences.hiddenFilled, in, {t + 1, in});
         return;
     }
 }
@@ -195,14 +191,14 @@ std::string Announcer::runEnds()
             continue;
         ++tents;
         if (in < roomOf) {
-            said += say(kSentences.placesLeft, {t + 1, in, roomOf - in});
+            said += say(kSentences.placesLeft, roomOf - in, {t + 1, in, roomOf - in});
             room += roomOf - in;
         }
     }
     if (leftOver_ > 0)
-        said += say(kSentences.endLeftOver, {tents, leftOver_});
+        said += say(kSentences.endLeftOver, leftOver_, {tents, leftOver_});
     else
-        said += say(kSentences.endRoomLeft, {tents, room});
+        said += say(kSentences.endRoomLeft, room, {tents, room});
     const int rest = leftOver_ > 0 ? leftOver_ : -room;
     seen_[row_ == Row::Three ? 0 : 1] = Counted{roomOf, tents, rest};
     return said + counted(roomOf * tents + rest);
@@ -212,7 +208,7 @@ std::string Announcer::counted(int children) const
 {
     // The run's own row alone, or both rows in the board's order once both were seen.
     const bool both = seen_[0] && seen_[1];
-    std::string said = say(kSentences.counted, {children});
+    std::string said = say(kSentences.counted, children, {children});
     bool first = true;
     for (std::size_t r = 0; r < seen_.size(); ++r) {
         const bool own = (r == 0) == (row_ == Row::Three);
@@ -220,12 +216,13 @@ std::string Announcer::counted(int children) const
             continue;
         const Counted& c = *seen_[r];
         if (!first)
-            said += kSentences.rowsJoin;
+            said += say(kSentences.rowsJoin);
         first = false;
-        said += say(c.rest >= 0 ? kSentences.rowPlus : kSentences.rowMinus,
-                    {c.room * c.tents + c.rest, c.room, c.tents, c.rest >= 0 ? c.rest : -c.rest});
+        const int made = c.room * c.tents + c.rest;
+        said += say(c.rest >= 0 ? kSentences.rowPlus : kSentences.rowMinus, made,
+                    {made, c.room, c.tents, c.rest >= 0 ? c.rest : -c.rest});
     }
-    return said + std::string(kSentences.rowsEnd);
+    return said + say(kSentences.rowsEnd);
 }
 
 } // namespace scene

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "layout.h"
 
+#include "text/catalogue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -289,7 +291,8 @@ Scene laidOut(const problem::Problem& p)
             Kind::Label, "Label2", labels++,
             {plans[r].ellipsisLeft, style.ellipsisTop, style.ellipsisWidth, style.ellipsisHeight});
         e.back = kWhite;
-        e.text = "・・・";
+        // TRANSLATORS: stands for the tents that are not drawn, between the drawn ones.
+        e.text = text::tr(text::NC_("tents not drawn", "・・・"));
         e.font = {style.ellipsisPoints};
         e.autoSize = true;
         s.elements.push_back(e);
