@@ -18,6 +18,15 @@ std::string say(const text::Text& sentence, int count, std::initializer_list<int
 }
 std::string say(const text::Text& sentence) { return std::string(text::tr(sentence)); }
 
+// A language that puts a space after each sentence ends the last one with it too; what is
+// said ends with the sentence.
+std::string spoken(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
 // The sentence with "{}" replaced by a caption.
 std::string named(const text::Text& sentence, const std::string& caption)
 {
@@ -101,7 +110,7 @@ std::string Announcer::heard(const Write& w)
     if (said.empty())
         return {};
     utterance_ += said;
-    return utterance_;
+    return spoken(utterance_);
 }
 
 std::string Announcer::paced(animation::Pace::Change change)
@@ -122,12 +131,12 @@ std::string Announcer::paced(animation::Pace::Change change)
         else if (placed > 0)
             said += say(kSentences.heldPlaced, placed, {placed});
         utterance_ = said;
-        return said;
+        return spoken(said);
     }
     case Change::Resumed:
         stepping_ = false;
         utterance_ = say(kSentences.resumed);
-        return utterance_;
+        return spoken(utterance_);
     case Change::Began:
     case Change::Finished:
         break;

@@ -70,6 +70,7 @@ int Scene::countOf(std::string_view name) const
 Scene sceneFor(const problem::Problem& p)
 {
     Scene s = laidOut(p);
+    s.language = std::string(text::language());
     placeByHand(s);
     return s;
 }
@@ -103,8 +104,9 @@ const Scene& setProblem(const problem::Problem& problem)
     // Never built: the front ends check a problem before they ask for it.
     if (!problem::solve(problem))
         return p.now ? *p.now : setProblem(problem::kDefault);
-    const auto it = std::find_if(p.made.begin(), p.made.end(),
-                                 [&](const Scene& s) { return s.problem == problem; });
+    const auto it = std::find_if(p.made.begin(), p.made.end(), [&](const Scene& s) {
+        return s.problem == problem && s.language == text::language();
+    });
     p.now = it != p.made.end() ? &*it : &p.made.emplace_back(sceneFor(problem));
     return *p.now;
 }

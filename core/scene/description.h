@@ -111,6 +111,7 @@ constexpr int kChildDrawings = 18;
 // A scene: the elements in the order of the model, and the rows of tents they make up.
 struct Scene {
     problem::Problem problem;
+    std::string language; // of its captions, as the catalogue names it ("ja")
     int tents = 0;    // x: the tents of either row
     int children = 0; // ax + b
     std::vector<ElementInfo> elements;
@@ -128,8 +129,8 @@ Scene sceneFor(const problem::Problem& p);
 
 // The scene the lesson plays. Before the first setProblem, the default problem's.
 const Scene& current();
-// Makes the scene of p the one played, for every form built after it, and gives it; a
-// problem that cannot be played changes nothing. Every scene made is kept for the life of
+// Makes the scene of p, in the lesson's language (text::setLanguage), the one played, for
+// every form built after it, and gives it; a problem that cannot be played changes nothing. Every scene made is kept for the life of
 // the program, so that what a view took from one stays valid.
 const Scene& setProblem(const problem::Problem& p);
 

@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The tent-lesson authors
+"""A text of the pseudo language en-XA, made from the English one by msgfilter: every letter
+accented and the text lengthened by 40 %, so that a layout that holds it holds the longer
+words of real languages. Placeholders ({1}, {}) stay as they are. Reads stdin, writes
+stdout."""
+
+import math
+import re
+import sys
+
+ACCENTED = dict(zip('aceinorsuyzACEINORSUYZ', 'áçéíñóřšúýžÁÇÉÍÑÓŘŠÚÝŽ'))
+
+
+def pseudo(text):
+    if not text.strip():
+        return text
+    parts = re.split(r'(\{\d*\})', text)
+    out = ''.join(p if re.fullmatch(r'\{\d*\}', p) else ''.join(ACCENTED.get(c, c) for c in p)
+                  for p in parts)
+    # The padding goes before a trailing space, which ends a sentence.
+    body = out.rstrip(' ')
+    tail = out[len(body):]
+    return body + '·' * math.ceil(0.4 * len(text.strip())) + tail
+
+
+if __name__ == '__main__':
+    sys.stdout.write(pseudo(sys.stdin.read()))
