@@ -38,9 +38,10 @@ esac
 
 # What building and running needs: fast_float reads the speed box's number; Qt's own
 # Japanese strings are in qt6-translations-l10n; gettext's msgfmt checks the catalogues
-# and Python compiles them into the program.
+# and Python compiles them into the program, with the widths of IPAPGothic's characters
+# read by fontTools.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
-          libgl-dev fonts-ipafont-gothic libfast-float-dev gettext python3)
+          libgl-dev fonts-ipafont-gothic libfast-float-dev gettext python3 python3-fonttools)
 # Packaging: dpkg-buildpackage (dpkg-dev) reads debian/control, whose Build-Depends are
 # installed below; a release takes its date and its files from git.
 case "$mode" in package | release) packages=(dpkg-dev git) ;; esac

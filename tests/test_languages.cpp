@@ -7,11 +7,15 @@
 #include "scene/accessible.h"
 #include "scene/announcer.h"
 #include "scene/description.h"
+#include "scene/fit.h"
 #include "support.h"
 #include "text/catalogue.h"
 #include "text/format.h"
+#include "text/measure.h"
 
 #include <QtTest>
+
+#include <map>
 
 using namespace scene;
 
@@ -99,7 +103,8 @@ private slots:
                     for (const std::string& t : {a.name, a.description}) {
                         QVERIFY2(t.find('{') == std::string::npos, t.c_str());
                         if (!t.empty())
-                            QVERIFY2(holdsJapanese(t) == japanese, (std::string(code) + ": " + t).c_str());
+                            QVERIFY2(holdsJapanese(t) == japanese,
+                                     (std::string(code) + ": " + t).c_str());
                     }
                 }
                 for (const QString& said : heardSession(s)) {
@@ -120,7 +125,8 @@ private slots:
         QCOMPARE(s.elements[std::size_t(s.find("Check1", 0))].text, std::string("Number line"));
         QCOMPARE(s.elements[std::size_t(s.find("Command2"))].text, std::string("Quit"));
         const QStringList heard = heardSession(s);
-        QCOMPARE(heard.first(), "Here are the tents and 18 children. The button now says \"Start again\".");
+        QCOMPARE(heard.first(),
+                 "Here are the tents and 18 children. The button now says \"Start again\".");
         QVERIFY2(heard.contains("4 tents, and 6 children left over. 18 children: 3 × 4 + 6 = 18."),
                  qPrintable(heard.join('\n')));
         QCOMPARE(heard.last(), "Tent 4 has 3, with room for 2 more. 4 tents, and 2 empty places. "
@@ -129,6 +135,49 @@ private slots:
         QCOMPARE(QString::fromStdString(accessibleOf("tents.three")->description),
                  "4 small tents; tent 3 is the \"...\"; on the right, the places of the children "
                  "left over");
+    }
+
+    void everyCaptionFitsItsBoxAndNoBoxMeetsAnother()
+    {
+        QVERIFY(text::setLanguage("ja"));
+        std::map<std::string, float> describedPoints;
+        for (const ElementInfo& e : setProblem(problem::kDefault).elements)
+            describedPoints[std::string(e.name) + std::to_string(e.index)] = e.font.points;
+        for (std::string_view code : text::languages()) {
+            QVERIFY(text::setLanguage(code));
+            const Scene& s = setProblem(problem::kDefault);
+            std::vector<const ElementInfo*> window;
+            for (const ElementInfo& e : s.elements)
+                if (e.container == Container::Window && (isWindowed(e.kind) || e.autoSize))
+                    window.push_back(&e);
+            for (const ElementInfo* e : window) {
+                const std::string what =
+                    std::string(code) + ": " + std::string(e->name) + " " + e->text;
+                const double px = captionPixels(e->font, 1.0);
+                for (const std::string& caption : {e->text, e->laterText})
+                    QVERIFY2(text::textWidth(caption, px) <= captionRoom(*e), what.c_str());
+                QVERIFY2(e->font.points >=
+                             describedPoints[std::string(e->name) + std::to_string(e->index)] / 2,
+                         what.c_str());
+                for (const ElementInfo* o : window) {
+                    if (o == e || o->name == "gamen" || e->name == "gamen")
+                        continue;
+                    const auto& a = e->geometry;
+                    const auto& b = o->geometry;
+                    const int x = std::min(a[0] + a[2], b[0] + b[2]) - std::max(a[0], b[0]);
+                    const int y = std::min(a[1] + a[3], b[1] + b[3]) - std::max(a[1], b[1]);
+                    QVERIFY2(x <= 0 || y <= kTwipsPerPixel,
+                             (what + " meets " + std::string(o->name)).c_str());
+                }
+            }
+        }
+        // Japanese as described: no caption needed a wider box or a smaller font.
+        QVERIFY(text::setLanguage("ja"));
+        const Scene& ja = setProblem(problem::kDefault);
+        const Scene ruled = sceneFor(problem::kDefault);
+        QCOMPARE(ja.elements[std::size_t(ja.find("Command1"))].geometry[2], 1335);
+        QCOMPARE(ja.elements[std::size_t(ja.find("Label1"))].font.points, 24.0f);
+        QVERIFY(ja.elements == ruled.elements);
     }
 
     void japaneseCaptionsWriteFullWidthDigits()

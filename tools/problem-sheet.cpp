@@ -5,29 +5,39 @@
 // in the desktop's
 // real window on the offscreen platform: for looking at, not for a test to judge.
 //
-//   problem-sheet OUT.png 3,6,5,-2 4,3,6,-1 …
+//   problem-sheet [--lang CODE] OUT.png 3,6,5,-2 4,3,6,-1 …
 
 #include "desktop/formview.h"
 #include "lesson/lesson.h"
 #include "problem/problem.h"
 #include "scene/description.h"
 #include "tests/support.h"
+#include "text/catalogue.h"
 
 #include <QApplication>
 #include <QPainter>
 
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char* argv[])
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUT.png a,b,c,d …\n", argv[0]);
+    int first = 1;
+    if (argc > 2 && std::string_view(argv[1]) == "--lang") {
+        if (!text::setLanguage(argv[2])) {
+            std::fprintf(stderr, "no catalogue for %s\n", argv[2]);
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: %s [--lang CODE] OUT.png a,b,c,d …\n", argv[0]);
         return 2;
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     std::vector<std::pair<QString, QImage>> shots;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         problem::Problem p{};
         if (!problem::read(argv[i], p) || !problem::solve(p)) {
             std::fprintf(stderr, "not a problem the lesson plays: %s\n", argv[i]);
@@ -71,5 +81,5 @@ int main(int argc, char* argv[])
         painter.drawImage(x, y + caption, shots[i].second);
     }
     painter.end();
-    return sheet.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return sheet.save(QString::fromLocal8Bit(argv[first])) ? 0 : 1;
 }

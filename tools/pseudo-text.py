@@ -10,7 +10,9 @@ import math
 import re
 import sys
 
-ACCENTED = dict(zip('aceinorsuyzACEINORSUYZ', 'áçéíñóřšúýžÁÇÉÍÑÓŘŠÚÝŽ'))
+# Latin-1's accented letters only: the lesson's face has them all, so the text is drawn, and
+# measured, in that face.
+ACCENTED = dict(zip('aceinouyACEINOUY', 'áçéíñóúýÁÇÉÍÑÓÚÝ'))
 
 
 def pseudo(text):

@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "lesson.h"
 
-#include "text/catalogue.h"
-
 #include <algorithm>
 
 namespace lesson {
@@ -37,7 +35,7 @@ void Lesson::Command1_Click()
     form.Check2[1].setVisible(true);
     form.gamen.setVisible(true);
     form.Image1.setVisible(false);
-    form.Command1.setCaption(std::string(text::tr("入り直し")));
+    form.Command1.setCaption(form.scene().elements[std::size_t(form.Command1.id())].laterText);
 
     // The progress bars are left alone.
     const scene::Scene& scene = form.scene();

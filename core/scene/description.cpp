@@ -31,7 +31,7 @@ std::vector<ElementInfo> windowElements(const problem::Problem& p)
 {
     return {
     {.kind = Kind::Label, .name = "Label1", .geometry = {240, 120, 3810, 495}, .back = kCyan, .fore = kBlue, .text = S(N_("１次方程式の利用")), .font = {24, 700}, .autoSize = true, .stack = 2},
-    {.kind = Kind::CommandButton, .name = "Command1", .geometry = {4200, 120, 1335, 495}, .text = S(N_("スタート")), .font = {14.25f}, .tab = 1},
+    {.kind = Kind::CommandButton, .name = "Command1", .geometry = {4200, 120, 1335, 495}, .text = S(N_("スタート")), .laterText = S(N_("入り直し")), .font = {14.25f}, .tab = 1},
     {.kind = Kind::CommandButton, .name = "Command3", .geometry = {6120, 120, 1215, 495}, .text = text::fill(tr(N_("{1}人ずつ")), {text::captionNumber(p.a)}), .font = {12}, .tab = 4},
     {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .geometry = {7440, 120, 855, 255}, .back = kGreen, .fore = kWhite, .text = S(NC_("check box", "数直線")), .tab = 5},
     {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .geometry = {7600, 360, 735, 255}, .back = kGreen, .fore = kWhite, .text = S(NC_("check box", "移動")), .tab = 6},

@@ -93,6 +93,8 @@ struct ElementInfo {
     int borderWidth = 1;
     int fillStyle = 1; // shapes: 0 solid, 1 transparent
     std::string text{};
+    // A caption a handler gives the element later, which its box must hold as well.
+    std::string laterText{};
     Font font{};
     bool autoSize = false;
     Picture picture = Picture::None;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "layout.h"
 
+#include "fit.h"
+
 #include "text/catalogue.h"
 
 #include <algorithm>
@@ -224,6 +226,7 @@ Scene laidOut(const problem::Problem& p)
     s.tents = solved.tents;
     s.children = solved.children;
     s.elements = windowElements(p);
+    fitCaptions(s.elements);
 
     const int rooms[2] = {p.a, p.c}, rests[2] = {p.b, p.d};
     Plan plans[2];
