@@ -10,9 +10,11 @@
 #include "scene/accessible.h"
 #include "scene/announcer.h"
 #include "scene/description.h"
+#include "scene/fit.h"
 #include "scene/help.h"
 #include "scene/layout.h"
 #include "support.h"
+#include "text/measure.h"
 
 #include <QtTest>
 
@@ -94,6 +96,12 @@ struct Faults {
 void checkLayout(const Scene& s, Faults& fault, bool byHand)
 {
     const Box sceneBox{0, 0, info(find("gamen")).geometry[2], info(find("gamen")).geometry[3]};
+    // Every caption inside its box: the run buttons' "N人ずつ" and the rest.
+    for (const ElementInfo& e : s.elements)
+        if (e.container == Container::Window && (isWindowed(e.kind) || e.autoSize))
+            for (const std::string& caption : {e.text, e.laterText})
+                fault(text::textWidth(caption, captionPixels(e.font, 1.0)) <= captionRoom(e),
+                      QStringLiteral("%1's caption is wider than its box").arg(e.name.data()));
     for (const ElementInfo& e : s.elements)
         if (e.container == Container::SceneBox)
             fault(inside(boxOf(e), sceneBox),
