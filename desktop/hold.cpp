@@ -42,7 +42,7 @@ void FormView::followPace(animation::Pace& pace)
     // A child of the window over the scene box's corner, not of the scene box: a screen
     // reader that reads the scene box hears what the scene holds, and the hold is said by
     // the announcer.
-    heldBadge_ = new QLabel(qtext(animation::kHeldBadge), this);
+    heldBadge_ = new QLabel(qtext(text::tr(animation::kHeldBadge)), this);
     heldBadge_->setObjectName(QStringLiteral("heldBadge"));
     heldBadge_->setAlignment(Qt::AlignCenter);
     heldBadge_->setAccessibleName(heldBadge_->text());

@@ -4,10 +4,12 @@
 // from the language's catalogue, with the problem's numbers put in, and Japanese is exactly
 // as it is written.
 
+#include "animation/pace.h"
 #include "scene/accessible.h"
 #include "scene/announcer.h"
 #include "scene/description.h"
 #include "scene/fit.h"
+#include "scene/help.h"
 #include "support.h"
 #include "text/catalogue.h"
 #include "text/format.h"
@@ -29,6 +31,16 @@ bool holdsJapanese(std::string_view s)
         const ushort u = c.unicode();
         return (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
     });
+}
+
+// A text without the names that every language writes as their owners do, in Japanese:
+// the font ＭＳ Ｐゴシック.
+std::string withoutJapaneseNames(std::string s)
+{
+    for (const std::string name : {"ＭＳ Ｐゴシック"})
+        for (auto at = s.find(name); at != std::string::npos; at = s.find(name))
+            s.erase(at, name.size());
+    return s;
 }
 
 // What the announcer says of a whole session: start, both runs, a hold and a step.
@@ -185,6 +197,104 @@ private slots:
         QCOMPARE(text::captionNumber(18), std::string("１８"));
         QVERIFY(text::setLanguage("en"));
         QCOMPARE(text::captionNumber(18), std::string("18"));
+    }
+
+    void theHelpOfBothEditionsIsInTheLanguageWithNothingLeftToFillIn_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (std::string_view code : text::languages())
+            QTest::newRow(std::string(code).c_str())
+                << QString::fromUtf8(code.data(), qsizetype(code.size()));
+    }
+    void theHelpOfBothEditionsIsInTheLanguageWithNothingLeftToFillIn()
+    {
+        QFETCH(QString, code);
+        const std::string language = code.toStdString();
+        const bool japanese = language == "ja";
+        // Both rows' 「・・・」, none, the lower row's alone; one child left over.
+        for (const problem::Problem& p :
+             {problem::kDefault, problem::Problem{4, 3, 6, -1}, problem::Problem{3, 6, 7, -6},
+              problem::Problem{2, 1, 3, -1}}) {
+            for (Edition edition : {Edition::Desktop, Edition::Web}) {
+                QVERIFY(text::setLanguage("ja"));
+                setProblem(p);
+                const std::vector<HelpPart> written = helpFor(edition);
+                QVERIFY(text::setLanguage(language));
+                setProblem(p);
+                const std::vector<HelpPart> help = helpFor(edition);
+                const std::string guide = helpGuide(edition);
+                const std::string where = language + " " + problem::written(p) +
+                                          (edition == Edition::Web ? " web: " : " desktop: ");
+                QCOMPARE(help.size(), written.size());
+                for (std::size_t i = 0; i < help.size(); ++i) {
+                    const HelpPart& part = help[i];
+                    QCOMPARE(part.id, written[i].id);
+                    QCOMPARE(part.keys.size(), written[i].keys.size());
+                    // The licences and their copyright lines, as their holders wrote them.
+                    QCOMPARE(part.licence, written[i].licence);
+                    QVERIFY2(!part.heading.empty(), (where + part.id).c_str());
+                    QVERIFY2(guide.find(part.heading) != std::string::npos,
+                             (where + guide).c_str());
+                    std::vector<std::string> read{part.heading, part.text};
+                    for (const auto& [keys, action] : part.keys)
+                        read.insert(read.end(), {keys, action});
+                    if (part.id != "keys")
+                        QVERIFY2(!part.text.empty(), (where + part.id).c_str());
+                    for (const std::string& t : read) {
+                        QVERIFY2(t.find('{') == std::string::npos, (where + t).c_str());
+                        if (!japanese)
+                            QVERIFY2(!holdsJapanese(withoutJapaneseNames(t)), (where + t).c_str());
+                    }
+                    if (part.id == "version")
+                        QVERIFY2(part.text.find(version()) != std::string::npos,
+                                 (where + part.text).c_str());
+                }
+                QVERIFY2(guide.find('{') == std::string::npos, (where + guide).c_str());
+                QVERIFY2(japanese || !holdsJapanese(guide), (where + guide).c_str());
+            }
+        }
+        QVERIFY(!text::tr(animation::kHeldBadge).empty());
+        QCOMPARE(holdsJapanese(text::tr(animation::kHeldBadge)), japanese);
+        if (language != "en")
+            return;
+
+        // As a teacher reads it out in class, for the textbook's problem.
+        setProblem(problem::kDefault);
+        const std::vector<HelpPart> help = helpFor(Edition::Desktop);
+        const auto part = [&](std::string_view id) {
+            const auto it = std::find_if(help.begin(), help.end(),
+                                         [&](const HelpPart& p) { return p.id == id; });
+            return it == help.end() ? HelpPart{} : *it;
+        };
+        const auto lines = [&](std::string_view id) {
+            return QString::fromStdString(part(id).text).split(u'\n');
+        };
+        QVERIFY2(lines("lesson").contains(
+                     "Let x be the number of tents: the number of children is both 3x + 6 and "
+                     "5x − 2. Solving the equation 3x + 6 = 5x − 2 gives x = 4: there are 4 tents "
+                     "and 18 children."),
+                 qPrintable(lines("lesson").join(u'\n')));
+        QVERIFY2(lines("use").contains(
+                     "2. Press \"3 per tent\": the children go one by one into the small tents of "
+                     "the upper row. The 6 children left over stand on the right and turn into "
+                     "red circles (3x + 6)."),
+                 qPrintable(lines("use").join(u'\n')));
+        QVERIFY2(lines("use").contains(
+                     "3. Press \"Start again\" to put the children back, then \"5 per tent\": "
+                     "the children go into the large tents of the lower row. The last tent keeps "
+                     "2 empty places (5x − 2)."),
+                 qPrintable(lines("use").join(u'\n')));
+        QCOMPARE(lines("version").first(),
+                 "Using Linear Equations (tent-lesson), version " + QString::fromUtf8(version()));
+        const auto holdKeys = std::pair<std::string, std::string>(
+            "F8, Pause, P", "Pauses the run. Press again to go on (P only outside the speed box).");
+        const HelpPart keys = part("keys");
+        QVERIFY(std::count(keys.keys.begin(), keys.keys.end(), holdKeys) == 1);
+        QCOMPARE(QString::fromStdString(helpGuide(Edition::Desktop)),
+                 "The help has these parts: \"About this lesson\", \"Using it in class\", "
+                 "\"Keys\", \"Version\", \"Licence\", \"Qt\", \"fast_float\". Read it line by "
+                 "line with the up and down arrow keys; Escape closes it.");
+        QCOMPARE(text::tr(animation::kHeldBadge), std::string_view("Paused"));
     }
 };
 

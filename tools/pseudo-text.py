@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: The tent-lesson authors
 """A text of the pseudo language en-XA, made from the English one by msgfilter: every letter
 accented and the text lengthened by 40 %, so that a layout that holds it holds the longer
-words of real languages. Placeholders ({1}, {}) stay as they are. Reads stdin, writes
-stdout."""
+words of real languages. Placeholders ({1}, {}, {version}) stay as they are. Reads stdin,
+writes stdout."""
 
 import math
 import re
@@ -13,13 +13,14 @@ import sys
 # Latin-1's accented letters only: the lesson's face has them all, so the text is drawn, and
 # measured, in that face.
 ACCENTED = dict(zip('aceinouyACEINOUY', 'áçéíñóúýÁÇÉÍÑÓÚÝ'))
+PLACEHOLDER = r'\{[0-9a-z_]*\}'
 
 
 def pseudo(text):
     if not text.strip():
         return text
-    parts = re.split(r'(\{\d*\})', text)
-    out = ''.join(p if re.fullmatch(r'\{\d*\}', p) else ''.join(ACCENTED.get(c, c) for c in p)
+    parts = re.split(f'({PLACEHOLDER})', text)
+    out = ''.join(p if re.fullmatch(PLACEHOLDER, p) else ''.join(ACCENTED.get(c, c) for c in p)
                   for p in parts)
     # The padding goes before a trailing space, which ends a sentence.
     body = out.rstrip(' ')

@@ -95,7 +95,7 @@ val windowInfo()
 
 std::string caption() { return shown->Caption(); }
 
-std::string heldBadge() { return std::string(animation::kHeldBadge); }
+std::string heldBadge() { return std::string(text::tr(animation::kHeldBadge)); }
 
 // The teacher's hold and step, from the page's keys and buttons.
 void holdOrResume()

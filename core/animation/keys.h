@@ -6,6 +6,8 @@
 // that the help's key table is built from, so that a key and what the help says of it
 // cannot part. A front end turns each Key into its toolkit's own key at its edge.
 
+#include "text/catalogue.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -36,15 +38,20 @@ inline constexpr std::array<PaceKey, 5> kPaceKeys{{
     {Key::Right, PaceCommand::Step, true, "→"},
 }};
 
-// What the help says each command does; it adds which of its keys work outside the speed
-// box only.
+// What the help says each command does: as it stands when every key of the command works in
+// the speed box too, and with the keys that work outside the speed box only put in.
 struct PaceCommandHelp {
     PaceCommand command;
-    std::string_view does;
+    text::Text does;
+    text::Text doesOutsideTheSpeedBox;
 };
 inline constexpr std::array<PaceCommandHelp, 2> kPaceCommandHelp{{
-    {PaceCommand::HoldOrResume, "動きを一時停止します。もう一度押すと続けます"},
-    {PaceCommand::Step, "一時停止している間に、一歩だけ進めます"},
+    {PaceCommand::HoldOrResume, text::N_("動きを一時停止します。もう一度押すと続けます。"),
+     // TRANSLATORS: {1} names the keys of the command that type in the speed box ("P").
+     text::N_("動きを一時停止します。もう一度押すと続けます（{1} は速度の欄の外で）。")},
+    {PaceCommand::Step, text::N_("一時停止している間に、一歩だけ進めます。"),
+     // TRANSLATORS: {1} names the keys of the command that move the cursor in the speed box.
+     text::N_("一時停止している間に、一歩だけ進めます（{1} は速度の欄の外で）。")},
 }};
 
 } // namespace animation

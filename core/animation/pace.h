@@ -4,6 +4,7 @@
 
 #include "scene/model.h"
 #include "scene/runtime.h"
+#include "text/catalogue.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +16,10 @@ namespace animation {
 // a fixed 10 ms.
 enum class Delay : std::uint8_t { SpeedBox, Fixed10 };
 
-// What every edition shows over a corner of the scene while a run is held. It is the view's
-// own, never an element of the scene, and the lesson never writes it.
-inline constexpr std::string_view kHeldBadge = "一時停止中";
+// What every edition shows over a corner of the scene while a run is held, translated
+// (text::tr) where it shows. It is the view's own, never an element of the scene, and the
+// lesson never writes it.
+inline constexpr text::Text kHeldBadge = text::N_("一時停止中");
 
 // The run context: everything a step pause needs besides the clock's reading. It reads the
 // speed box, holds the teacher's hold, and keeps the one step pause that is suspended, so

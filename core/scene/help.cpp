@@ -5,6 +5,8 @@
 #include "animation/keys.h"
 #include "description.h"
 #include "problem/problem.h"
+#include "text/catalogue.h"
+#include "text/format.h"
 
 #include <array>
 
@@ -20,19 +22,34 @@ constexpr unsigned kDesktop = unsigned(Edition::Desktop);
 constexpr unsigned kWeb = unsigned(Edition::Web);
 constexpr unsigned kBoth = kDesktop | kWeb;
 
+using text::N_;
+using text::NC_;
+using text::tr;
+using text::trn;
+
+// A name that is the same in every language, a program's or a key's ("Qt", "F11"): it is
+// not marked, so it stays out of the catalogue, and tr() gives it as it stands.
+constexpr text::Text name(std::string_view s) { return {{}, s}; }
+
 struct Section {
     std::string_view id;
-    std::string_view heading;
-    std::string_view text;
-    // The holders' copyright lines and their licence, shown together as one text.
+    text::Text heading;
+    // Paragraphs, one a line; {1} stands for the lesson's title, {version} for the version.
+    text::Text text;
+    // A line after the text that every language shows as it was written: a copyright line,
+    // a notice in the words of the licence it is about.
+    std::string_view kept;
+    // The holders' copyright lines and their licence, shown together as one text, as they
+    // wrote them.
     std::string_view copyright;
     std::string_view licence;
     unsigned editions;
 };
 
 struct Key {
-    std::string_view keys;
-    std::string_view action;
+    text::Text keys;
+    // {1} stands for the caption the start button takes once pressed (入り直し).
+    text::Text action;
     unsigned editions;
 };
 
@@ -383,68 +400,79 @@ Article 5 (Governing Law)
   and other related laws and regulations of Japan.
 2.This Agreement shall be construed under the laws of Japan.)txt";
 
-// "{version}" stands for the program's version.
 constexpr std::array kSections{
-    Section{"lesson",
-            "この授業について",
-            {}, // the problem's own, made by lessonText()
-            {},
-            {},
-            kBoth},
-    Section{"use",
-            "授業での使い方",
-            {}, // the problem's own, made by useText()
-            {},
-            {},
-            kBoth},
-    Section{"keys", "キー操作", {}, {}, {}, kBoth},
+    Section{"lesson", N_("この授業について"), {}, {}, {}, {}, kBoth}, // lessonText()
+    Section{"use", N_("授業での使い方"), {}, {}, {}, {}, kBoth},      // useText()
+    Section{"keys", N_("キー操作"), {}, {}, {}, {}, kBoth},
     Section{"version",
-            "バージョン",
-            "１次方程式の利用（tent-lesson）バージョン {version}\n"
+            N_("バージョン"),
+            // TRANSLATORS: {1} is the lesson's title, as its title caption says; tent-lesson
+            // is the program's name, and {version} its version number.
+            N_("{1}（tent-lesson）バージョン {version}"),
             "© 2026 The tent-lesson authors",
             {},
             {},
             kBoth},
-    Section{"licence", "ライセンス",
-            "このプログラムは MIT "
-            "ライセンスの自由なソフトウェアです。授業で自由に使い、コピーして配り、直して使うことが"
-            "できます。条件は、次の著作権表示と許諾の文を添えることだけです。",
-            "MIT License\n\nCopyright (c) 2026 The tent-lesson authors", kMitPermission, kBoth},
+    Section{"licence",
+            N_("ライセンス"),
+            // TRANSLATORS: the MIT licence's copyright line and its text follow in English,
+            // as they are written.
+            N_("このプログラムは MIT "
+               "ライセンスの自由なソフトウェアです。授業で自由に使い、コピーして配り、直して使"
+               "うことができます。条件は、次の著作権表示と許諾の文を添えることだけです。"),
+            {},
+            "MIT License\n\nCopyright (c) 2026 The tent-lesson authors",
+            kMitPermission,
+            kBoth},
     Section{"qt",
-            "Qt",
-            "デスクトップ版は、The Qt Company Ltd. とその他の作者による Qt 6 のライブラリを、GNU "
-            "Lesser General Public License 第3版（LGPL-3）のもとで使っています。\n"
-            "Qt はプログラムに組み込まれていません。Debian の Qt "
-            "のパッケージの共有ライブラリを起動のたびに読み込むので、別の版や、自分で直した Qt "
-            "に取り替えて使えます。Qt のソースコードは Debian のソースパッケージ qt6-base と "
-            "qt6-svg（apt-get source qt6-base qt6-svg）にあります。\n"
-            "This program uses the Qt 6 libraries under the terms of the GNU Lesser General Public "
-            "License, version 3; the texts of the LGPL-3 and of the GPL-3 it builds on follow.",
+            name("Qt"),
+            // TRANSLATORS: two paragraphs, one a line. A notice in English follows them.
+            N_("デスクトップ版は、The Qt Company Ltd. とその他の作者による Qt 6 "
+               "のライブラリを、GNU Lesser General Public License "
+               "第3版（LGPL-3）のもとで使っています。\n"
+               "Qt はプログラムに組み込まれていません。Debian の Qt "
+               "のパッケージの共有ライブラリを起動のたびに読み込むので、別の版や、自分で直した "
+               "Qt に取り替えて使えます。Qt のソースコードは Debian のソースパッケージ qt6-base "
+               "と qt6-svg（apt-get source qt6-base qt6-svg）にあります。"),
+            "This program uses the Qt 6 libraries under the terms of the GNU Lesser General "
+            "Public License, version 3; the texts of the LGPL-3 and of the GPL-3 it builds on "
+            "follow.",
             {},
             {},
             kDesktop},
-    Section{"fast_float", "fast_float",
-            "速度の欄の数を読むのに、Daniel Lemire とその他の作者による fast_float "
-            "を使っています。fast_float は MIT ライセンスと Apache License 2.0 "
-            "のどちらでも使え、ここでは MIT ライセンスで使っています。",
-            "Copyright (c) 2020-2023 Daniel Lemire and the fast_float authors", kMitPermission,
+    Section{"fast_float",
+            name("fast_float"),
+            N_("速度の欄の数を読むのに、Daniel Lemire とその他の作者による fast_float "
+               "を使っています。fast_float は MIT ライセンスと Apache License 2.0 "
+               "のどちらでも使え、ここでは MIT ライセンスで使っています。"),
+            {},
+            "Copyright (c) 2020-2023 Daniel Lemire and the fast_float authors",
+            kMitPermission,
             kBoth},
-    Section{"emscripten", "Emscripten",
-            "このページのプログラムは Emscripten で WebAssembly に翻訳してあり、Emscripten "
-            "の実行時ライブラリ（JavaScript の部分と、musl をもとにした C "
-            "ライブラリ）を含みます。どちらも MIT ライセンスです。C++ の標準ライブラリ（LLVM の "
-            "libc++ と libc++abi）は Apache License 2.0 に LLVM "
-            "例外を付けたもので、翻訳された形で配るときには通知を求めていません。",
+    Section{"emscripten",
+            name("Emscripten"),
+            N_("このページのプログラムは Emscripten で WebAssembly に翻訳してあり、Emscripten "
+               "の実行時ライブラリ（JavaScript の部分と、musl をもとにした C "
+               "ライブラリ）を含みます。どちらも MIT ライセンスです。C++ の標準ライブラリ（LLVM "
+               "の libc++ と libc++abi）は Apache License 2.0 に LLVM "
+               "例外を付けたもので、翻訳された形で配るときには通知を求めていません。"),
+            {},
             "Copyright (c) 2010-2022 The Emscripten Authors\nCopyright (c) 2005-2014 Rich Felker "
             "and the other authors of musl",
-            kMitPermission, kWeb},
+            kMitPermission,
+            kWeb},
     Section{"font",
-            "フォント",
-            "ページの文字は、ＭＳ Ｐゴシックも IPAPGothic もない端末では、ページに付けたフォント "
-            "Tent Lesson Gothic で表示します。これは一般社団法人 文字情報技術促進協議会（CITPC）の "
-            "IPAPゴシック（IPAPGothic "
-            "003.03）から、この授業で使う文字だけを取り出して名前を変えたものです。IPA "
-            "フォントライセンス v1.0 のもとで、同じライセンスで配ります。その全文を次に載せます。",
+            N_("フォント"),
+            // TRANSLATORS: ＭＳ Ｐゴシック (MS PGothic), IPAPGothic and Tent Lesson Gothic are
+            // the fonts' names; the IPA Font Licence follows, in Japanese and English, as IPA
+            // wrote it.
+            N_("ページの文字は、ＭＳ Ｐゴシックも IPAPGothic もない端末では、ページに付けたフォン"
+               "ト Tent Lesson Gothic で表示します。これは一般社団法人 "
+               "文字情報技術促進協議会（CITPC）の IPAPゴシック（IPAPGothic "
+               "003.03）から、この授業で使う文字だけを取り出して名前を変えたものです。IPA "
+               "フォントライセンス v1.0 "
+               "のもとで、同じライセンスで配ります。その全文を次に載せます。"),
+            {},
             {},
             kIpaFontLicence,
             kWeb},
@@ -454,37 +482,66 @@ constexpr std::array kSections{
 constexpr Key kPaceKeysHere{{}, {}, kBoth};
 
 constexpr std::array kKeys{
-    Key{"Tab、Shift+Tab",
-        "次の（Shift "
-        "では前の）ボタン、チェックボックス、速度の欄へ移ります。太い枠が今の場所を示します。",
+    // TRANSLATORS: keys, as the keyboard names them, and 、 between them.
+    Key{N_("Tab、Shift+Tab"),
+        N_("次の（Shift "
+           "では前の）ボタン、チェックボックス、速度の欄へ移ります。太い枠が今の場所を示します。"),
         kBoth},
-    Key{"Space、Enter",
-        "枠のあるボタンを押し、チェックボックスを切り替えます。動き終わると「入り直し」に枠が戻るの"
-        "で、続けて押せます。",
+    // TRANSLATORS: keys, as the keyboard names them, and 、 between them.
+    Key{N_("Space、Enter"),
+        // TRANSLATORS: {1} is the caption of the button that starts the children again.
+        N_("枠のあるボタンを押し、チェックボックスを切り替えます。動き終わると「{1}」に枠が戻る"
+           "ので、続けて押せます。"),
         kBoth},
-    Key{"↑、↓（速度の欄で）", "速度を一覧の前の値、次の値にします。", kBoth},
+    // TRANSLATORS: the arrow keys up and down, which change the speed box's number.
+    Key{N_("↑、↓（速度の欄で）"), N_("速度を一覧の前の値、次の値にします。"), kBoth},
     // The hold and step keys, a row for each command, from the table the key handling reads.
     kPaceKeysHere,
-    Key{"Ctrl+プラス（Ctrl+=）、Ctrl+マイナス",
-        "ウィンドウ全体を拡大・縮小します（プロジェクター用、100〜300 %、画面に収まるまで）。",
+    // TRANSLATORS: keys, as the keyboard names them: Ctrl with the plus key (which is also
+    // Ctrl+= on most keyboards), Ctrl with the minus key.
+    Key{N_("Ctrl+プラス（Ctrl+=）、Ctrl+マイナス"),
+        N_("ウィンドウ全体を拡大・縮小します（プロジェクター用、100〜300 %、画面に収まるまで）。"),
         kDesktop},
-    Key{"Ctrl+0", "元の大きさ（100 %）に戻します。", kDesktop},
-    Key{"Ctrl+プラス、Ctrl+マイナス、Ctrl+0",
-        "ブラウザーの拡大・縮小で、ページ全体を大きく、小さく、元の大きさにします。", kWeb},
-    Key{"F11", "画面に収まる最大の大きさで全画面表示にします。もう一度 F11 か Escape で戻ります。",
+    Key{name("Ctrl+0"), N_("元の大きさ（100 %）に戻します。"), kDesktop},
+    // TRANSLATORS: keys, as the keyboard names them, and 、 between them.
+    Key{N_("Ctrl+プラス、Ctrl+マイナス、Ctrl+0"),
+        N_("ブラウザーの拡大・縮小で、ページ全体を大きく、小さく、元の大きさにします。"), kWeb},
+    Key{name("F11"),
+        N_("画面に収まる最大の大きさで全画面表示にします。もう一度 F11 か Escape で戻ります。"),
         kDesktop},
-    Key{"F11",
-        "ブラウザーを全画面表示にし、授業を画面いっぱいに映します。もう一度押すと戻ります。余白の"
-        "「全画面表示」ボタンでも同じです。",
+    Key{name("F11"),
+        // TRANSLATORS: 「全画面表示」 is the caption of the page's full screen button.
+        N_("ブラウザーを全画面表示にし、授業を画面いっぱいに映します。もう一度押すと戻ります。余"
+           "白の「全画面表示」ボタンでも同じです。"),
         kWeb},
-    Key{"F1", "このヘルプを開きます。", kDesktop},
-    Key{"F2", "「問題の設定」を開き、授業の文章題の数を決めます（動いている間は開けません）。",
+    Key{name("F1"), N_("このヘルプを開きます。"), kDesktop},
+    Key{name("F2"),
+        // TRANSLATORS: 「問題の設定」 is the name of the window where the problem is set.
+        N_("「問題の設定」を開き、授業の文章題の数を決めます（動いている間は開けません）。"),
         kDesktop},
-    Key{"右クリック、メニューキー、Shift+F10",
-        "問題の設定、一時停止と再開、1歩進める、全画面表示、ヘルプのメニューを開きます。",
+    // TRANSLATORS: the right mouse button, the keyboard's menu key and Shift+F10.
+    Key{N_("右クリック、メニューキー、Shift+F10"),
+        N_("問題の設定、一時停止と再開、1歩進める、全画面表示、ヘルプのメニューを開きます。"),
         kDesktop},
-    Key{"Escape", "このヘルプを閉じます。", kBoth},
+    Key{name("Escape"), N_("このヘルプを閉じます。"), kBoth},
 };
+
+// What the help calls the lesson's controls: their captions, from the same texts as the
+// scene's, so that the help names a button as it shows.
+std::string caption(text::Text t) { return std::string(tr(t)); }
+std::string perTent(int room)
+{
+    return text::fill(tr(N_("{1}人ずつ")), {text::captionNumber(room)});
+}
+std::string title() { return caption(N_("１次方程式の利用")); }
+
+// Keys named in a row, one after another: "F8、Pause、P".
+void addKey(std::string& keys, std::string_view key)
+{
+    if (!keys.empty())
+        keys += tr(NC_("between keys", "、"));
+    keys += key;
+}
 
 // "F8、Pause、P" and what they do, with the keys that work outside the speed box only.
 std::pair<std::string, std::string> paceKeysRow(const animation::PaceCommandHelp& command)
@@ -493,18 +550,17 @@ std::pair<std::string, std::string> paceKeysRow(const animation::PaceCommandHelp
     for (const animation::PaceKey& k : animation::kPaceKeys) {
         if (k.command != command.command)
             continue;
-        keys += (keys.empty() ? "" : "、") + std::string(k.label);
+        addKey(keys, k.label);
         if (k.typing)
-            typing += (typing.empty() ? "" : "、") + std::string(k.label);
+            addKey(typing, k.label);
     }
-    std::string does(command.does);
-    does += typing.empty() ? "。" : "（" + typing + " は速度の欄の外で）。";
-    return {keys, does};
+    return {keys, typing.empty() ? std::string(tr(command.does))
+                                 : text::fill(tr(command.doesOutsideTheSpeedBox), {typing})};
 }
 
-std::string filled(std::string_view text)
+std::string filled(std::string_view pattern)
 {
-    std::string out(text);
+    std::string out = text::fill(pattern, {title()});
     constexpr std::string_view mark = "{version}";
     if (const auto at = out.find(mark); at != std::string::npos)
         out.replace(at, mark.size(), version());
@@ -519,46 +575,107 @@ std::string_view version() { return TENT_VERSION; }
 std::string lessonText(const Scene& scene)
 {
     const problem::Problem& p = scene.problem;
-    const bool upper = scene.rows[kUpper].ellipsis >= 0, lower = scene.rows[kLower].ellipsis >= 0;
-    const std::string ellipsis =
-        upper && lower ? "で、どちらも「・・・」が描いていないテントの代わりです。"
-        : upper ? "で、上の段の「・・・」が描いていないテントの代わりです。"
-        : lower ? "で、下の段の「・・・」が描いていないテントの代わりです。"
-                : "です。";
-    return "「１次方程式の利用」は、中学校の数学で、１次方程式を使って文章題を解く授業のためのアニ"
-           "メーションです。\n"
-           "問題：子どもたちをテントに入れます。" +
-           problem::sentence(p) + "テントの数と子どもの人数は？\n" +
-           "テントの数を x とすると、子どもの人数は " + problem::expression(p.a, p.b) + " とも " +
-           problem::expression(p.c, p.d) + " とも表せます。方程式 " + problem::equation(p) +
-           " を解くと x = " + std::to_string(scene.tents) + "：テントは" +
-           problem::fullWidth(scene.tents) + "つ、子どもは" + problem::fullWidth(scene.children) +
-           "人です。\n" + "画面では、" + problem::fullWidth(scene.children) +
-           "人の子どもが一人ずつテントに入ります。上の段は" + problem::fullWidth(p.a) +
-           "人ずつの小さいテント、下の段は" + problem::fullWidth(p.c) + "人ずつの大きいテント" +
-           ellipsis;
+    const auto n = [](int v) { return text::captionNumber(v); };
+    const auto children = (unsigned long)(scene.children);
+    // Which rows stand tents not drawn for with 「・・・」: none, the upper, the lower, both.
+    constexpr std::array kOnScreen{
+        // TRANSLATORS: {1} is the children, who choose the form; {2} and {3} are how many a
+        // small and a large tent hold.
+        text::NP_("画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントです。",
+                  "画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントです。"),
+        // TRANSLATORS: as above; 「・・・」 in the upper row stands for tents not drawn.
+        text::NP_("画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントで、上の段の「・・・」が描いていない"
+                  "テントの代わりです。",
+                  "画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントで、上の段の「・・・」が描いていない"
+                  "テントの代わりです。"),
+        // TRANSLATORS: as above; 「・・・」 in the lower row stands for tents not drawn.
+        text::NP_("画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントで、下の段の「・・・」が描いていない"
+                  "テントの代わりです。",
+                  "画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントで、下の段の「・・・」が描いていない"
+                  "テントの代わりです。"),
+        // TRANSLATORS: as above; 「・・・」 in both rows stands for tents not drawn.
+        text::NP_("画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントで、どちらも「・・・」が描いていない"
+                  "テントの代わりです。",
+                  "画面では、{1}人の子どもが一人ずつテントに入ります。上の段は{2}人ずつの小さい"
+                  "テント、下の段は{3}人ずつの大きいテントで、どちらも「・・・」が描いていない"
+                  "テントの代わりです。"),
+    };
+    const std::size_t drawn =
+        (scene.rows[kUpper].ellipsis >= 0 ? 1 : 0) | (scene.rows[kLower].ellipsis >= 0 ? 2 : 0);
+    return text::fill(
+               // TRANSLATORS: {1} is the lesson's title, as its title caption says.
+               tr(N_("「{1}」は、中学校の数学で、１次方程式を使って文章題を解く授業のためのアニメ"
+                     "ーションです。")),
+               {title()}) +
+           "\n" +
+           // TRANSLATORS: {1} is the word problem, a sentence for each row.
+           text::fill(tr(N_("問題：子どもたちをテントに入れます。{1}テントの数と子どもの人数は？")),
+                      {problem::sentence(p)}) +
+           "\n" +
+           // TRANSLATORS: {1} and {2} are the rows' children as the board writes them
+           // ("3x + 6", "5x − 2"), {3} the equation, {4} and {5} the tents (always 2 or more)
+           // and {6} the children, who choose the form.
+           text::fill(trn("テントの数を x とすると、子どもの人数は {1} とも {2} とも表せます。"
+                          "方程式 {3} を解くと x = {4}：テントは{5}つ、子どもは{6}人です。",
+                          "テントの数を x とすると、子どもの人数は {1} とも {2} とも表せます。"
+                          "方程式 {3} を解くと x = {4}：テントは{5}つ、子どもは{6}人です。",
+                          children),
+                      {problem::expression(p.a, p.b), problem::expression(p.c, p.d),
+                       problem::equation(p), std::to_string(scene.tents), n(scene.tents),
+                       n(scene.children)}) +
+           "\n" + text::fill(trn(kOnScreen[drawn], children), {n(scene.children), n(p.a), n(p.c)});
 }
 
-// How to play it in class, step by step, in the problem's numbers.
+// How to play it in class, step by step, in the problem's numbers. The steps name the
+// controls by their captions ({1}, {2} …).
 std::string useText(const Scene& scene)
 {
     const problem::Problem& p = scene.problem;
-    const std::string a = problem::fullWidth(p.a), c = problem::fullWidth(p.c);
-    return "1. 「スタート」を押すと、テントと" + problem::fullWidth(scene.children) +
-           "人の子どもたちが現れます。\n"
-           "2. 「" +
-           a + "人ずつ」を押すと、子どもが一人ずつ上の段の小さいテントに入ります。" +
-           problem::outcome(p.a, p.b) + "\n" + "3. 「入り直し」で子どもたちを元に戻し、「" + c +
-           "人ずつ」を押すと、子どもたちが下の段の大きいテントに入り、" +
-           problem::outcome(p.c, p.d) + "\n" +
-           "4. 「数直線」にチェックを入れると、その段の数直線が現れます。青い線はテントの席の数（" +
-           std::to_string(p.a) + "x、" + std::to_string(p.c) +
-           "x）です。「移動」にもチェックを入れると、子どもが入るたびに赤い目盛りが進み、人数を数"
-           "えます（動いている間は切り替えられません）。\n"
-           "5. "
-           "「速度」は一歩ごとの間で、100分の1秒単位です。数が大きいほどゆっくりになり、動いている"
-           "途中でも変えられます。キーで一時停止し、一歩ずつ進めることもできます。\n"
-           "6. 「終了」を押すと、動いている途中でもすぐに終わります。";
+    const auto children = (unsigned long)(scene.children);
+    const std::string steps[] = {
+        // TRANSLATORS: {1} is the start button's caption; {2} the children, who choose the
+        // form.
+        text::fill(trn("1. 「{1}」を押すと、テントと{2}人の子どもたちが現れます。",
+                       "1. 「{1}」を押すと、テントと{2}人の子どもたちが現れます。", children),
+                   {caption(N_("スタート")), text::captionNumber(scene.children)}),
+        text::fill(
+            // TRANSLATORS: {1} is the caption of the upper row's button; {2} what its run
+            // shows at the end, a sentence.
+            tr(N_("2. 「{1}」を押すと、子どもが一人ずつ上の段の小さいテントに入ります。{2}")),
+            {perTent(p.a), problem::outcome(p.a, p.b)}),
+        // TRANSLATORS: {1} is the start button's caption once pressed, {2} the caption of
+        // the lower row's button; {3} what its run shows at the end, a sentence.
+        text::fill(tr(N_("3. 「{1}」で子どもたちを元に戻し、「{2}」を押すと、子どもたちが下の段の"
+                         "大きいテントに入り、{3}")),
+                   {caption(N_("入り直し")), perTent(p.c), problem::outcome(p.c, p.d)}),
+        // TRANSLATORS: {1} and {4} are the check boxes' captions; {2}x and {3}x the places
+        // in a row's tents, as the board writes them (x is the number of tents).
+        text::fill(tr(N_("4. 「{1}」にチェックを入れると、その段の数直線が現れます。青い線はテン"
+                         "トの席の数（{2}x、{3}x）です。「{4}」にもチェックを入れると、子どもが入"
+                         "るたびに赤い目盛りが進み、人数を数えます（動いている間は切り替えられま"
+                         "せん）。")),
+                   {caption(NC_("check box", "数直線")), std::to_string(p.a), std::to_string(p.c),
+                    caption(NC_("check box", "移動"))}),
+        // TRANSLATORS: {1} is the speed box's caption.
+        text::fill(tr(N_("5. 「{1}」は一歩ごとの間で、100分の1秒単位です。数が大きいほどゆっくり"
+                         "になり、動いている途中でも変えられます。キーで一時停止し、一歩ずつ進め"
+                         "ることもできます。")),
+                   {caption(NC_("speed box", "速度"))}),
+        // TRANSLATORS: {1} is the caption of the button that ends the lesson.
+        text::fill(tr(N_("6. 「{1}」を押すと、動いている途中でもすぐに終わります。")),
+                   {caption(N_("終了"))}),
+    };
+    std::string out;
+    for (const std::string& step : steps)
+        out += (out.empty() ? "" : "\n") + step;
+    return out;
 }
 
 std::vector<HelpPart> helpFor(Edition edition)
@@ -570,10 +687,13 @@ std::vector<HelpPart> helpFor(Edition edition)
             continue;
         HelpPart& p = parts.emplace_back();
         p.id = s.id;
-        p.heading = s.heading;
-        p.text = s.id == "lesson" ? lessonText(current())
-                 : s.id == "use"  ? useText(current())
-                                  : filled(s.text);
+        p.heading = tr(s.heading);
+        p.text = s.id == "lesson"    ? lessonText(current())
+                 : s.id == "use"     ? useText(current())
+                 : s.text.id.empty() ? std::string()
+                                     : filled(tr(s.text));
+        if (!s.kept.empty())
+            p.text += "\n" + std::string(s.kept);
         p.licence = s.copyright.empty()
                         ? std::string(s.licence)
                         : std::string(s.copyright) + "\n\n" + std::string(s.licence);
@@ -581,8 +701,9 @@ std::vector<HelpPart> helpFor(Edition edition)
             for (const Key& k : kKeys) {
                 if (!(k.editions & mine))
                     continue;
-                if (!k.keys.empty())
-                    p.keys.emplace_back(k.keys, k.action);
+                if (!k.keys.id.empty())
+                    p.keys.emplace_back(tr(k.keys),
+                                        text::fill(tr(k.action), {caption(N_("入り直し"))}));
                 else
                     for (const animation::PaceCommandHelp& c : animation::kPaceCommandHelp)
                         p.keys.push_back(paceKeysRow(c));
@@ -594,9 +715,17 @@ std::vector<HelpPart> helpFor(Edition edition)
 std::string helpGuide(Edition edition)
 {
     std::string headings;
-    for (const HelpPart& p : helpFor(edition))
-        headings += (headings.empty() ? "「" : "、「") + p.heading + "」";
-    return headings + "の順に書いてあります。上下の矢印キーで一行ずつ読めます。Escape で閉じます。";
+    for (const HelpPart& p : helpFor(edition)) {
+        if (!headings.empty())
+            headings += tr(NC_("between headings", "、"));
+        // TRANSLATORS: a heading of the help, {1}, in a list of them.
+        headings += text::fill(tr(NC_("a heading in a list", "「{1}」")), {p.heading});
+    }
+    // TRANSLATORS: {1} lists the help's headings, which a screen reader says as the help
+    // opens.
+    return text::fill(tr(N_("{1}の順に書いてあります。上下の矢印キーで一行ずつ読めます。Escape で"
+                            "閉じます。")),
+                      {headings});
 }
 
 } // namespace scene
