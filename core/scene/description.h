@@ -114,8 +114,8 @@ constexpr int kChildDrawings = 18;
 struct Scene {
     problem::Problem problem;
     std::string language; // of its captions, as the catalogue names it ("ja")
-    int tents = 0;    // x: the tents of either row
-    int children = 0; // ax + b
+    int tents = 0;        // x: the tents of either row
+    int children = 0;     // ax + b
     std::vector<ElementInfo> elements;
     // The upper row (a to a small tent, played by Command3), then the lower (Command4).
     std::array<Row, 2> rows;
@@ -132,8 +132,8 @@ Scene sceneFor(const problem::Problem& p);
 // The scene the lesson plays. Before the first setProblem, the default problem's.
 const Scene& current();
 // Makes the scene of p, in the lesson's language (text::setLanguage), the one played, for
-// every form built after it, and gives it; a problem that cannot be played changes nothing. Every scene made is kept for the life of
-// the program, so that what a view took from one stays valid.
+// every form built after it, and gives it; a problem that cannot be played changes nothing. Every
+// scene made is kept for the life of the program, so that what a view took from one stays valid.
 const Scene& setProblem(const problem::Problem& p);
 
 // The elements of the scene played, and one of them by its position.
