@@ -14,6 +14,15 @@ QString describe(const scene::Form& form, const scene::Write& w)
     return QString::fromStdString(scene::describe(form, w));
 }
 
+HeardLesson::HeardLesson(const scene::Scene& scene) : form(scene)
+{
+    form.setListener([this](const scene::Write& w) {
+        if (const std::string said = announcer.heard(w); !said.empty())
+            heard << QString::fromStdString(said);
+    });
+    form.Load();
+}
+
 Recorder::Recorder(scene::Form& form) : form_(form)
 {
     passOn_ = form_.setListener([this](const scene::Write& w) {

@@ -8,6 +8,7 @@
 #include "animation/task.h"
 #include "desktop/formview.h"
 #include "lesson/lesson.h"
+#include "scene/announcer.h"
 #include "scene/model.h"
 #include "scene/runtime.h"
 
@@ -112,6 +113,17 @@ struct ScriptedWindow {
         view.show();
     }
     QWidget* widget(const scene::Element& e) const { return view.widget(e.id()); }
+};
+
+// A lesson of a scene on the scripted clock, after Load, and what a screen reader is told
+// of it, one utterance an entry.
+struct HeardLesson {
+    scene::Form form;
+    ScriptedRuntime runtime;
+    lesson::Lesson lesson{form, runtime};
+    scene::Announcer announcer{form};
+    QStringList heard;
+    explicit HeardLesson(const scene::Scene& scene);
 };
 
 QString nameOf(int element);

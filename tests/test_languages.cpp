@@ -43,24 +43,15 @@ std::string withoutJapaneseNames(std::string s)
     return s;
 }
 
-// What the announcer says of a whole session: start, both runs, a hold and a step.
+// What the announcer says of a whole session: start, both runs.
 QStringList heardSession(const Scene& s)
 {
-    Form form(s);
-    testing::ScriptedRuntime runtime;
-    lesson::Lesson lesson(form, runtime);
-    Announcer announcer(form);
-    QStringList heard;
-    form.setListener([&](const Write& w) {
-        if (const std::string said = announcer.heard(w); !said.empty())
-            heard << QString::fromStdString(said);
-    });
-    form.Load();
-    form.Command1.click();
-    form.Command3.click();
-    form.Command1.click();
-    form.Command4.click();
-    return heard;
+    testing::HeardLesson played(s);
+    played.form.Command1.click();
+    played.form.Command3.click();
+    played.form.Command1.click();
+    played.form.Command4.click();
+    return played.heard;
 }
 
 } // namespace

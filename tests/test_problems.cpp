@@ -420,16 +420,9 @@ private slots:
                                             "上の段に４人用の小さいテント、下の段に６人用の大きいテ"
                                             "ント、右に１１人の子どもたち"));
 
-        Form form(s);
-        testing::ScriptedRuntime runtime;
-        lesson::Lesson lesson(form, runtime);
-        Announcer announcer(form);
-        QStringList heard;
-        form.setListener([&](const Write& w) {
-            if (const std::string said = announcer.heard(w); !said.empty())
-                heard << QString::fromStdString(said);
-        });
-        form.Load();
+        testing::HeardLesson played(s);
+        Form& form = played.form;
+        const QStringList& heard = played.heard;
         QCOMPARE(form.Command3.Caption(), std::string("４人ずつ"));
         QCOMPARE(form.Command4.Caption(), std::string("６人ずつ"));
         form.Command1.click();
@@ -445,17 +438,10 @@ private slots:
         // Nine tents: the "・・・" stands for six of them, which fill one after another.
         const Scene& nine = setProblem({2, 7, 3, -2});
         QCOMPARE(nine.tents, 9);
-        Form more(nine);
-        lesson::Lesson moreLesson(more, runtime);
-        Announcer moreAnnouncer(more);
-        QStringList moreHeard;
-        more.setListener([&](const Write& w) {
-            if (const std::string said = moreAnnouncer.heard(w); !said.empty())
-                moreHeard << QString::fromStdString(said);
-        });
-        more.Load();
-        more.Command1.click();
-        more.Command3.click();
+        testing::HeardLesson more(nine);
+        more.form.Command1.click();
+        more.form.Command3.click();
+        const QStringList& moreHeard = more.heard;
         for (int t = 3; t <= 8; ++t)
             QVERIFY2(moreHeard.join("").contains(
                          QStringLiteral("%1つ目のテント（・・・）に2人が入りました。").arg(t)),
