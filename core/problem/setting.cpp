@@ -2,7 +2,15 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "setting.h"
 
+#include "text/catalogue.h"
+#include "text/format.h"
+
+#include <algorithm>
+
 namespace problem {
+
+using text::N_;
+using text::tr;
 
 // clang-format off
 const std::array<Field, 4> kFields{{
@@ -45,6 +53,13 @@ Preview preview(const Problem& p)
     return v;
 }
 
+Preview previewUnread()
+{
+    Preview v;
+    v.reason = std::string(kTexts.invalid) + std::string(kTexts.unreadable) + "。";
+    return v;
+}
+
 std::string notPlayed(const Problem& p)
 {
     return std::string(kTexts.badSource) + reason(solve(p).fault) + "。";
@@ -53,6 +68,55 @@ std::string notPlayed(const Problem& p)
 std::string notRead()
 {
     return std::string(kTexts.badSource) + std::string(kTexts.unreadable) + "。";
+}
+
+// clang-format off
+const std::array<Option, 3> kOptions{{
+    {"", "problem", "a,b,c,d", N_("この文章題で始めます。a と c は上の段と下の段の１つのテントに入る人数、b と d は入れない人数（最後のテントの空きはマイナス）です。")},
+    {"h", "help", "", N_("この使い方を表示して終わります。")},
+    {"v", "version", "", N_("バージョンを表示して終わります。")},
+}};
+// clang-format on
+
+const Option& optionOf(OptionId id) { return kOptions.at(std::size_t(id)); }
+
+std::string commandLineHelp()
+{
+    // The options' names and values are ASCII: padding them to one width lines up what
+    // each does.
+    const auto named = [](const Option& o) {
+        std::string s = o.shortName.empty() ? "    " : "-" + std::string(o.shortName) + ", ";
+        s += "--" + std::string(o.longName);
+        if (!o.valueName.empty())
+            s += " " + std::string(o.valueName);
+        return s;
+    };
+    std::size_t width = 0;
+    for (const Option& o : kOptions)
+        width = std::max(width, named(o).size());
+    const std::string_view head =
+        // TRANSLATORS: {1} is the program's name, {2} the default problem as --problem
+        // writes it.
+        tr(N_("使い方: {1} [オプション]\n"
+              "１次方程式の利用の授業アニメーションです。"
+              "子どもたちがテントに入り、文章題 ax + b = cx + d を演じます。"
+              "オプションがなければ、はじめの問題（{2}）で始めます。\n"
+              "\n"
+              "オプション:"));
+    std::string out = text::fill(head, {std::string_view("tent-lesson"), written(kDefault)}) + "\n";
+    for (const Option& o : kOptions) {
+        const std::string n = named(o);
+        out += "  " + n + std::string(width - n.size() + 2, ' ') + std::string(tr(o.does)) + "\n";
+    }
+    return out;
+}
+
+std::string ignoredArgument(std::string_view argument)
+{
+    // TRANSLATORS: {1} is the argument as it was typed, {2} the command that shows the help.
+    return text::fill(tr(N_("「{1}」は使えない引数なので無視しました。使い方は {2} "
+                            "で表示します。")),
+                      {argument, std::string_view("tent-lesson --help")});
 }
 
 } // namespace problem

@@ -8,6 +8,7 @@
 // problem cannot be played. A front end lays these out; it words nothing itself.
 
 #include "problem.h"
+#include "text/catalogue.h"
 
 #include <array>
 #include <string>
@@ -49,11 +50,33 @@ struct Preview {
     std::string answer; // 「x = 4：テントは４つ、子どもは１８人」; empty when it cannot
 };
 Preview preview(const Problem& p);
+// What it shows while a field holds no number yet: nothing, or a lone minus sign.
+Preview previewUnread();
 
 // The notice for a problem asked for from outside (a link's ?a=…, --problem) that cannot be
 // played: why, and that the default is played instead.
 std::string notPlayed(const Problem& p);
 // The same for numbers that could not be read.
 std::string notRead();
+
+// The desktop program's command line, as `tent-lesson --help` lists it: each option's names,
+// the value it takes and what it does. The front end reads its options from here, so that
+// what the help lists and what the program takes cannot part.
+struct Option {
+    std::string_view shortName; // "h"; empty where there is none
+    std::string_view longName;  // "help"
+    std::string_view valueName; // "a,b,c,d"; empty for an option that takes no value
+    text::Text does;
+};
+enum class OptionId { Problem, Help, Version };
+extern const std::array<Option, 3> kOptions; // in the order of OptionId
+const Option& optionOf(OptionId id);
+
+// What --help prints: how the program is started, what it is, and each option.
+std::string commandLineHelp();
+// Said of an argument the program does not take (Qt's own -reverse, a mistyped option, a
+// file name): the lesson opens as without it, so a launcher's extra word never keeps a
+// class waiting.
+std::string ignoredArgument(std::string_view argument);
 
 } // namespace problem
