@@ -94,6 +94,9 @@ std::unique_ptr<QApplication> makeApplication(const char* programPath)
         qt_message_output(m.type, context, m.text);
     }
 
+    // The program ends by its quit button or the window's close button (Runtime::end), never
+    // because no window shows: between two problems there is a moment without one.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("tent-lesson"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tentlesson.TentLesson"));
     loadQtJapanese(*app);

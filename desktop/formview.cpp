@@ -59,6 +59,7 @@ FormView::FormView(Form& form, QWidget* parent) : QWidget(parent), form_(form)
     leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     leaveFullScreen_->setEnabled(false);
     connect(leaveFullScreen_, &QShortcut::activated, this, [this] { toggleFullScreen(); });
+    buildMenu();
 
     // One ring follows the focus from widget to widget.
     focusFrame_ = new QFocusFrame(this);

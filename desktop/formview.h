@@ -11,6 +11,7 @@
 #include "pictures.h"
 #include "scene/accessible.h"
 #include "scene/announcer.h"
+#include "scene/menu.h"
 #include "scene/model.h"
 
 #include <QFont>
@@ -22,9 +23,12 @@
 #include <vector>
 
 class QAccessibleInterface;
+class QAction;
 class QCloseEvent;
+class QContextMenuEvent;
 class QFocusFrame;
 class QLabel;
+class QMenu;
 class QShortcut;
 class QPaintEvent;
 class QPainter;
@@ -34,6 +38,7 @@ namespace scene {
 
 class Announcements;
 class HelpDialog;
+class ProblemDialog;
 class ZoomStyle;
 
 class FormView : public QWidget
@@ -61,9 +66,27 @@ public:
     // F11: full screen at the largest step that fits, centred on the green ground; again
     // F11, or Escape, returns to the window at the zoom it had.
     void toggleFullScreen();
+    bool fullScreen() const { return fullScreen_; }
+    // The zoom of the window outside full screen, which full screen returns to.
+    qreal windowZoom() const { return fullScreen_ ? zoomBeforeFullScreen_ : zoom_; }
     // F1: the help, in a window of its own above this one; the lesson goes on beneath it.
     void showHelp();
     HelpDialog* help() const { return help_; }
+
+    // The window's menu, opened by a right-click, the Menu key or Shift+F10 wherever the
+    // focus is (in the speed box's text field these open the field's own menu): the core's
+    // commands (scene/menu.h) with their keys beside them, each enabled while it does
+    // something, and updated while the menu is open as a run begins, is held or ends.
+    QMenu* menu() const { return menu_; }
+    QAction* action(Command c) const { return actions_.at(std::size_t(c)); }
+    // F2: 「問題の設定」 over the window, with the problem played; between runs only.
+    void openProblemDialog();
+    ProblemDialog* problemDialog() const { return problemDialog_; }
+    // Told the problem the teacher chose in the dialog, from inside its closing: the window
+    // is made anew for it by whoever made this one (program.h), never by the view itself.
+    std::function<void(const problem::Problem&)> problemChosen;
+    // The core's notice for the teacher, in a box over the window that OK closes.
+    void showNotice(const std::string& notice);
 
     // The teacher's hold and step during a run, wherever the focus is: F8 or the Pause key
     // holds and resumes, F9 steps; P and Right do the same except in the speed box, where
@@ -97,9 +120,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildWidgets();
+    void buildMenu();
+    // Enables each command of the menu (and F2) as the core says, from the run's pace.
+    void followCommands();
     bool fits(qreal zoom) const;
     bool focusIsParked() const;
     // `going`, the widget of element `id`, is about to be hidden or disabled.
@@ -151,6 +178,12 @@ private:
     // Where what the announcer says goes to a screen reader.
     Announcements* announcements_ = nullptr;
     std::vector<QShortcut*> paceKeys_;
+    // The run's pace, once followed: what the menu's hold and step act on.
+    animation::Pace* pace_ = nullptr;
+    QMenu* menu_ = nullptr;
+    std::array<QAction*, kMenu.size()> actions_{};
+    QShortcut* setProblemKey_ = nullptr;
+    ProblemDialog* problemDialog_ = nullptr;
     std::vector<QWidget*> widgets_ =
         std::vector<QWidget*>(std::size_t(form_.scene().elements.size()));
     // Elements written since they were last drawn, and the state they were drawn in.

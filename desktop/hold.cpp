@@ -16,29 +16,9 @@
 
 namespace scene {
 
-namespace {
-
-Qt::Key qtKey(animation::Key k)
-{
-    switch (k) {
-    case animation::Key::F8:
-        return Qt::Key_F8;
-    case animation::Key::Pause:
-        return Qt::Key_Pause;
-    case animation::Key::P:
-        return Qt::Key_P;
-    case animation::Key::F9:
-        return Qt::Key_F9;
-    case animation::Key::Right:
-        return Qt::Key_Right;
-    }
-    return Qt::Key_unknown;
-}
-
-} // namespace
-
 void FormView::followPace(animation::Pace& pace)
 {
+    pace_ = &pace;
     // A child of the window over the scene box's corner, not of the scene box: a screen
     // reader that reads the scene box hears what the scene holds, and the hold is said by
     // the announcer.
@@ -71,8 +51,10 @@ void FormView::followPace(animation::Pace& pace)
         if (pace.held() && !heldBadge_->isVisible())
             placeHeldBadge();
         heldBadge_->setVisible(pace.held());
+        followCommands();
         say(announcer_.paced(change));
     };
+    followCommands();
 }
 
 bool FormView::heldBadgeShown() const { return heldBadge_ && heldBadge_->isVisible(); }

@@ -2,4 +2,4 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "desktop/program.h"
 
-int main(int, char* argv[]) { return scene::runLesson(argv[0]); }
+int main(int argc, char* argv[]) { return scene::runLesson(argc, argv); }

@@ -7,7 +7,7 @@
 #include "bench/desktop/firstpaint.h"
 #include "desktop/program.h"
 
-int main(int, char* argv[])
+int main(int argc, char* argv[])
 {
-    return scene::runLesson(argv[0], [](QWidget& window) { bench::FirstPaint::watch(window); });
+    return scene::runLesson(argc, argv, [](QWidget& window) { bench::FirstPaint::watch(window); });
 }
