@@ -1107,6 +1107,176 @@ def case_zoom(server, program, case):
         app.close()
 
 
+# What the program says of a --problem that cannot be played, as the core words it.
+NOT_PLAYED = "指定された問題は使えないので、はじめの問題にしました：テントの数が整数になりません。"
+DIALOG_TITLE = "問題の設定"
+
+
+def shown_windows(app):
+    """The program's windows that show, by id, with their names: the lesson, a menu, a
+    dialog."""
+    r = app.server.run("xdotool", "search", "--onlyvisible", "--pid", str(app.proc.pid),
+                       check=False)
+    return {int(w): app.server.run("xdotool", "getwindowname", w, check=False)
+            .stdout.decode().strip() for w in r.stdout.decode().split()}
+
+
+def wait_for_window(app, what, found):
+    """Polls the program's windows until found(windows) gives one's id."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        app.check_alive()
+        window = found(shown_windows(app))
+        if window:
+            return window
+        if time.monotonic() > end:
+            raise Failure(f"{what} did not show: {shown_windows(app)}")
+        time.sleep(0.05)
+
+
+def wait_for_focus(app, window):
+    """Waits until the program has given the window the keyboard, as it does a dialog it
+    opens: keys typed before would go to the window beneath."""
+    end = time.monotonic() + DEADLINE
+    while int(app.server.xdotool("getwindowfocus")) != window:
+        app.check_alive()
+        if time.monotonic() > end:
+            raise Failure(f"window {window} did not take the keyboard")
+        time.sleep(0.05)
+
+
+def titled(name, but=()):
+    return lambda windows: next((w for w, n in windows.items() if n == name and w not in but),
+                                None)
+
+
+def save_window(app, window, state):
+    """A screenshot of another window of the program, saved with the case's."""
+    app.shot()  # the case's grabber, made by its first shot
+    shot = app.server.grabber.grab(window)
+    if shot is None:
+        raise Failure(f"window {window} could not be grabbed")
+    return app.save(shot, state)
+
+
+def window_place(app, window):
+    out = app.server.xdotool("getwindowgeometry", window)
+    return out.split("Position: ")[1].split(" ")[0]
+
+
+STARTED = {"scene box": "shown", **controls("enabled", "enabled", IDLE_CHECKS)}
+
+
+def upper_row_disks(shot):
+    """The red disks across the upper row, through their middles: a filled place shows red
+    inside its blue ring (19 px across there), a leftover marker all red (25 px)."""
+    widths, start = [], None
+    for x in range(16, 842):
+        red = x < 841 and is_red(shot.at(x, 116))
+        if red and start is None:
+            start = x
+        elif not red and start is not None:
+            widths.append(x - start)
+            start = None
+    return (sum(1 for w in widths if 15 <= w < 22), sum(1 for w in widths if w >= 22))
+
+
+def run_captions(shot):
+    return button_ink(shot, "three"), button_ink(shot, "five")
+
+
+def started_captions(app, label):
+    """Presses スタート on the title screen; the run buttons' captions as they show."""
+    app.wait_for("the title screen", judge({"start": "enabled", "three": "hidden"}))
+    press(app, "start")
+    shot = app.wait_for("the scene after スタート", judge(STARTED))
+    app.save(shot, label)
+    return run_captions(shot)
+
+
+def case_problem_setting(server, program, case):
+    """The problem set in the window and on the command line. A right-click opens the menu
+    and its first item 「問題の設定」; 4, 3, 6, −1 typed key by key and Enter play that
+    problem in a fresh window where the last one was, whose upper run (４人ずつ) plays to its
+    end. `--problem 4,3,6,-1` opens with the same captions; `--problem 3,6,5,-1`, which
+    cannot be played, with the default's, the core's notice on standard error and over the
+    window."""
+    app = launch(server, program, case)
+    try:
+        default = started_captions(app, "default-started")
+        server.xdotool("windowmove", app.window, 120, 90)
+        place = window_place(app, app.window)
+        server.xdotool("mousemove", "--window", app.window, 400, 300, "click", 3)
+        menu = wait_for_window(app, "the menu", lambda ws: next(
+            (w for w, n in ws.items() if w != app.window and n != DIALOG_TITLE), None))
+        save_window(app, menu, "menu")
+        # Its first item, 問題の設定…, a line of text below the menu's top edge. A click
+        # goes where the pointer is, whether or not the menu has taken the keyboard yet.
+        server.xdotool("mousemove", "--window", menu, 40, 12, "click", 1)
+        dialog = wait_for_window(app, "the dialog", titled(DIALOG_TITLE))
+        wait_for_focus(app, dialog)
+        save_window(app, dialog, "dialog-opened")
+        # The first number is selected as the dialog opens; Tab selects each next one.
+        for number in ("4", "3", "6", "-1"):
+            if number != "4":
+                server.xdotool("key", "Tab")
+            app.type(number)
+        save_window(app, dialog, "dialog-typed")
+        last = app.window
+        server.xdotool("key", "Return")  # この問題にする
+        app.window = wait_for_window(app, "the new problem's window", titled(TITLE, but=(last,)))
+        if last in shown_windows(app):
+            raise Failure("the last problem's window is still there")
+        if window_place(app, app.window) != place:
+            raise Failure(f"the new window is at {window_place(app, app.window)}, not {place}")
+        chosen = started_captions(app, "chosen-started")
+        if chosen[0] == default[0] or chosen[1] == default[1]:
+            raise Failure("the run buttons' captions did not change with the problem")
+
+        set_speed(app, " 1")
+        before = app.shot()
+        press(app, "three")
+        app.save(app.wait_for("the run under way", judge(
+            controls("disabled", "disabled", BUSY_CHECKS))), "chosen-running")
+        # Four to a tent fill the two small tents' eight places and leave three in red.
+        ended = judge(controls("enabled", "disabled", IDLE_CHECKS))
+        after = app.wait_for("the run's end", lambda shot: ended(shot) or (
+            [] if upper_row_disks(shot) == (8, 3) else
+            [f"the upper row shows {upper_row_disks(shot)} filled places and markers"]))
+        app.save(after, "chosen-after-run")
+        if upper_row_disks(before) != (0, 0):
+            raise Failure(f"before the run the upper row showed {upper_row_disks(before)}")
+        quit(app)
+    finally:
+        app.close()
+
+    app = App(server, program, case, args=("--problem", "4,3,6,-1"))
+    try:
+        if started_captions(app, "option-started") != chosen:
+            raise Failure("--problem 4,3,6,-1 does not caption the runs as the dialog's did")
+        quit(app)
+    finally:
+        app.close()
+
+    app = App(server, program, case, args=("--problem", "3,6,5,-1"))
+    try:
+        if NOT_PLAYED not in app.stderr_text():
+            raise Failure("no notice on standard error" + app.stderr_tail())
+        notice = wait_for_window(app, "the notice", titled(DIALOG_TITLE))
+        save_window(app, notice, "notice")
+        # With no window manager here, the keyboard is the lesson window's, which the case
+        # focused as it came; a teacher's click on the box gives it the box.
+        server.xdotool("windowfocus", "--sync", notice)
+        server.xdotool("key", "Return")  # OK
+        wait_for_window(app, "the notice closing",
+                        lambda ws: None if notice in ws else app.window)
+        if started_captions(app, "notice-started") != default:
+            raise Failure("the default problem was not opened")
+        quit(app)
+    finally:
+        app.close()
+
+
 CASES = {
     "title": case_title,
     "start": case_start,
@@ -1131,6 +1301,7 @@ CASES = {
     "no-display": case_no_display,
     "platform-missing": case_platform_missing,
     "command-line": case_command_line,
+    "problem-setting": case_problem_setting,
 }
 
 if __name__ == "__main__":
