@@ -41,14 +41,14 @@ echo "$english" | sed -n '/^NAME/,/^$/p' | grep -q 'tent-lesson - lesson animati
     fail "the English page's NAME is not 'tent-lesson - …': $(echo "$english" | head -n 5)"
 echo "$japanese" | sed -n '/^名前/,/^$/p' | grep -q 'tent-lesson - １次方程式の利用' ||
     fail "the Japanese page's 名前 is not 'tent-lesson - １次方程式の利用…': $(echo "$japanese" | head -n 5)"
-# Both name the controls by the captions on the screen, and describe the same keys.
-for caption in スタート 入り直し ３人ずつ ５人ずつ 数直線 移動 速度 終了; do
+# Both name the controls by the captions on the screen, and describe the same keys and options.
+for caption in スタート 入り直し ３人ずつ ５人ずつ 数直線 移動 速度 終了 問題の設定 この問題にする; do
     echo "$english" | grep -qF "$caption" || fail "the English page does not name the control $caption"
     echo "$japanese" | grep -qF "$caption" || fail "the Japanese page does not name the control $caption"
 done
-for key in F1 Ctrl+= Ctrl+0 F11 Escape Tab Enter; do
-    echo "$english" | grep -qF "$key" || fail "the English page does not name $key"
-    echo "$japanese" | grep -qF "$key" || fail "the Japanese page does not name $key"
+for key in F1 Ctrl+= Ctrl+0 F11 Escape Tab Enter F2 F8 F9 Shift+F10 --problem --help --version; do
+    echo "$english" | grep -qF -e "$key" || fail "the English page does not name $key"
+    echo "$japanese" | grep -qF -e "$key" || fail "the Japanese page does not name $key"
 done
 
 [ "$status" -eq 0 ] && echo "manual pages render cleanly, in English and in Japanese"
