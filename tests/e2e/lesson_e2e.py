@@ -1246,6 +1246,14 @@ def case_problem_setting(server, program, case):
         app.save(after, "chosen-after-run")
         if upper_row_disks(before) != (0, 0):
             raise Failure(f"before the run the upper row showed {upper_row_disks(before)}")
+        # The Menu key opens the same menu, from the keyboard, and Escape closes it.
+        app.keys("Menu")
+        menu = wait_for_window(app, "the menu from the Menu key", lambda ws: next(
+            (w for w, n in ws.items() if w != app.window), None))
+        save_window(app, menu, "menu-by-key")
+        # The menu's window goes with the key's press: its release finds no window.
+        server.run("xdotool", "key", "--window", str(menu), "Escape", check=False)
+        wait_for_window(app, "the menu closing", lambda ws: None if menu in ws else app.window)
         quit(app)
     finally:
         app.close()
