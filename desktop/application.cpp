@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "application.h"
 
+#include "text/catalogue.h"
+
 #include "pictures.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
@@ -99,15 +102,24 @@ std::unique_ptr<QApplication> makeApplication(const char* programPath)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("tent-lesson"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tentlesson.TentLesson"));
-    loadQtJapanese(*app);
+    loadQtStrings(*app, text::language());
     return app;
 }
 
-bool loadQtJapanese(QCoreApplication& app)
+std::string_view systemLanguage()
+{
+    std::vector<std::string> preferred;
+    for (const QString& tag : QLocale::system().uiLanguages())
+        preferred.push_back(tag.toStdString());
+    return text::pick(preferred);
+}
+
+bool loadQtStrings(QCoreApplication& app, std::string_view language)
 {
     auto* qt = new QTranslator(&app);
-    if (!qt->load(QStringLiteral("qtbase_ja"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString name =
+        QStringLiteral("qtbase_") + QString::fromUtf8(language.data(), qsizetype(language.size()));
+    if (!qt->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete qt;
         return false;
     }

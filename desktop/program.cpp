@@ -7,6 +7,7 @@
 
 #include "problem/setting.h"
 #include "scene/help.h"
+#include "text/catalogue.h"
 
 #include <QTimer>
 
@@ -77,6 +78,9 @@ void LessonWindow::play(const problem::Problem& p)
 
 int runLesson(int argc, char* argv[], const std::function<void(QWidget&)>& beforeShow)
 {
+    // The lesson speaks the system's language where it has a catalogue for it ("LANGUAGE=en",
+    // "LANG=en_US.UTF-8"), Japanese otherwise; from the first text on, --help's included.
+    text::setLanguage(systemLanguage());
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -241,7 +241,7 @@ private slots:
 
     void qtsOwnStringsAreJapanese()
     {
-        QVERIFY(loadQtJapanese(*qApp));
+        QVERIFY(loadQtStrings(*qApp, "ja"));
         Program p;
         auto* box = static_cast<SpeedBox*>(p.widget(p.form.Combo1));
         std::unique_ptr<QMenu> menu(box->lineEdit()->createStandardContextMenu());
