@@ -31,6 +31,8 @@ const Texts kTexts{
     .invalid = "この数では授業ができません：",
     .badSource = "指定された問題は使えないので、はじめの問題にしました：",
     .unreadable = "４つの整数として読めません",
+    .tool = "問題",
+    .toolDescription = "「問題の設定」を開き、授業の文章題の数を決めます（動いている間は使えません）",
 };
 // clang-format on
 
@@ -60,6 +62,12 @@ Preview previewUnread()
     return v;
 }
 
+Preview preview(std::string_view written)
+{
+    Problem p;
+    return read(written, p) ? preview(p) : previewUnread();
+}
+
 std::string notPlayed(const Problem& p)
 {
     return std::string(kTexts.badSource) + reason(solve(p).fault) + "。";
@@ -68,6 +76,16 @@ std::string notPlayed(const Problem& p)
 std::string notRead()
 {
     return std::string(kTexts.badSource) + std::string(kTexts.unreadable) + "。";
+}
+
+Asked ask(std::string_view written)
+{
+    Problem p;
+    if (!read(written, p))
+        return {kDefault, notRead()};
+    if (!solve(p))
+        return {kDefault, notPlayed(p)};
+    return {p, {}};
 }
 
 // clang-format off

@@ -39,6 +39,8 @@ struct Texts {
     std::string_view invalid;    // before the reason: この数では授業ができません：
     std::string_view badSource;  // a link or command line's problem that cannot be played
     std::string_view unreadable; // … or that is not four whole numbers
+    std::string_view tool;       // 問題: the web edition's tool that opens the dialog
+    std::string_view toolDescription; // what the tool does, for a screen reader
 };
 extern const Texts kTexts;
 
@@ -52,12 +54,24 @@ struct Preview {
 Preview preview(const Problem& p);
 // What it shows while a field holds no number yet: nothing, or a lone minus sign.
 Preview previewUnread();
+// What it shows of the numbers as the fields hold them, written as a link writes them
+// ("4,3,6,-1"): the problem's preview, or previewUnread() where they are not four whole
+// numbers (a field of the page holds no text at all for what is no number).
+Preview preview(std::string_view written);
 
 // The notice for a problem asked for from outside (a link's ?a=…, --problem) that cannot be
 // played: why, and that the default is played instead.
 std::string notPlayed(const Problem& p);
 // The same for numbers that could not be read.
 std::string notRead();
+
+// A problem asked for from outside, as written ("4,3,6,-1"): the problem to play, and the
+// notice for the teacher (notPlayed, notRead) when that is the default instead.
+struct Asked {
+    Problem problem = kDefault;
+    std::string notice; // empty when the problem asked for is played
+};
+Asked ask(std::string_view written);
 
 // The desktop program's command line, as `tent-lesson --help` lists it: each option's names,
 // the value it takes and what it does. The front end reads its options from here, so that
