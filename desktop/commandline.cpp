@@ -5,6 +5,7 @@
 #include "convert.h"
 
 #include "problem/setting.h"
+#include "text/catalogue.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -32,9 +33,10 @@ CommandLine readCommandLine(const QStringList& arguments)
     // rather than the letters r, e, v (--version) …
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption problemOption = optionFor(problem::OptionId::Problem);
+    const QCommandLineOption language = optionFor(problem::OptionId::Language);
     const QCommandLineOption help = optionFor(problem::OptionId::Help);
     const QCommandLineOption version = optionFor(problem::OptionId::Version);
-    parser.addOptions({problemOption, help, version});
+    parser.addOptions({problemOption, language, help, version});
 
     CommandLine line;
     // An unknown option fails the parse, yet the options around it are read all the same;
@@ -48,6 +50,12 @@ CommandLine readCommandLine(const QStringList& arguments)
             line.ignored << a;
     }
     line.ignored << parser.positionalArguments();
+
+    if (parser.isSet(language)) {
+        const std::string code = parser.value(language).toStdString();
+        if (!text::setLanguage(code))
+            line.unknownLanguage = problem::unknownLanguage(code);
+    }
 
     if (parser.isSet(help))
         line.then = CommandLine::Then::PrintHelp;

@@ -24,9 +24,13 @@ struct CommandLine {
     std::string notice;
     // Arguments the program does not take, each said on standard error and then ignored.
     QStringList ignored;
+    // What standard error says of a --lang with no catalogue; empty when there was none.
+    std::string unknownLanguage;
 };
 
-// Reads the arguments, the program's name first, as main() has them.
+// Reads the arguments, the program's name first, as main() has them. A --lang the lesson
+// has a catalogue for becomes its language at once, so that the help and every notice are
+// in it; one it has none for is said in `ignored`'s way.
 CommandLine readCommandLine(const QStringList& arguments);
 
 } // namespace scene

@@ -97,6 +97,8 @@ int runLesson(int argc, char* argv[], const std::function<void(QWidget&)>& befor
     for (const QString& a : line.ignored)
         std::fprintf(stderr, "tent-lesson: %s\n",
                      problem::ignoredArgument(a.toStdString()).c_str());
+    if (!line.unknownLanguage.empty())
+        std::fprintf(stderr, "tent-lesson: %s\n", line.unknownLanguage.c_str());
     if (!line.notice.empty())
         std::fprintf(stderr, "tent-lesson: %s\n", line.notice.c_str());
 

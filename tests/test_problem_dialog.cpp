@@ -13,6 +13,7 @@
 #include "scene/menu.h"
 #include "support.h"
 
+#include "text/catalogue.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+
 #include <QtTest>
 
 using namespace scene;
@@ -630,8 +632,37 @@ private slots:
                     arguments << QStringLiteral("4,3,6,-1");
                 QCOMPARE(readCommandLine(arguments).ignored, QStringList());
             }
-            QVERIFY(help.contains(q(text::tr(o.does))));
+            // Up to its placeholder, which the help fills in (the languages there are).
+            QVERIFY(help.contains(q(text::tr(o.does)).section(QStringLiteral("{1}"), 0, 0)));
         }
+    }
+
+    // --lang picks the lesson's language before anything is said, so that the help and the
+    // notices are in it; a language without a catalogue keeps the one there was.
+    void theCommandLinesLanguageIsTheLessons()
+    {
+        // Japanese again for the tests after this one, whatever this one finds.
+        const struct Japanese {
+            ~Japanese()
+            {
+                text::setLanguage("ja");
+                scene::setProblem(problem::kDefault);
+            }
+        } japaneseAfter;
+        const CommandLine english = readCommandLine(
+            {QStringLiteral("tent-lesson"), QStringLiteral("--lang"), QStringLiteral("en"),
+             QStringLiteral("--problem"), QStringLiteral("3,6,5,-1")});
+        QCOMPARE(text::language(), std::string_view("en"));
+        QVERIFY(english.unknownLanguage.empty());
+        QVERIFY2(q(english.notice).contains(QStringLiteral("The number of tents is not a whole")),
+                 english.notice.c_str());
+        QVERIFY(q(problem::commandLineHelp()).contains(QStringLiteral("--lang CODE")));
+        QVERIFY(q(problem::commandLineHelp()).contains(QStringLiteral("(en, ja")) ||
+                q(problem::commandLineHelp()).contains(QStringLiteral("ja, en")));
+        const CommandLine french =
+            readCommandLine({QStringLiteral("tent-lesson"), QStringLiteral("--lang=fr")});
+        QCOMPARE(text::language(), std::string_view("en"));
+        QVERIFY(q(french.unknownLanguage).contains(QStringLiteral("fr")));
     }
 
     // A problem from the command line that cannot be played opens the lesson all the same,

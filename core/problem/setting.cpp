@@ -89,8 +89,10 @@ Asked ask(std::string_view written)
 }
 
 // clang-format off
-const std::array<Option, 3> kOptions{{
+const std::array<Option, 4> kOptions{{
     {"", "problem", "a,b,c,d", N_("この文章題で始めます。a と c は上の段と下の段の１つのテントに入る人数、b と d は入れない人数（最後のテントの空きはマイナス）です。")},
+    // TRANSLATORS: {1} is the list of the languages there are, "en, ja".
+    {"", "lang", "CODE", N_("この言語で授業を表示します（{1}）。なければシステムの言語です。")},
     {"h", "help", "", N_("この使い方を表示して終わります。")},
     {"v", "version", "", N_("バージョンを表示して終わります。")},
 }};
@@ -109,6 +111,9 @@ std::string commandLineHelp()
             s += " " + std::string(o.valueName);
         return s;
     };
+    std::string languageList;
+    for (std::string_view code : text::languages())
+        languageList += (languageList.empty() ? "" : ", ") + std::string(code);
     std::size_t width = 0;
     for (const Option& o : kOptions)
         width = std::max(width, named(o).size());
@@ -124,7 +129,8 @@ std::string commandLineHelp()
     std::string out = text::fill(head, {std::string_view("tent-lesson"), written(kDefault)}) + "\n";
     for (const Option& o : kOptions) {
         const std::string n = named(o);
-        out += "  " + n + std::string(width - n.size() + 2, ' ') + std::string(tr(o.does)) + "\n";
+        out += "  " + n + std::string(width - n.size() + 2, ' ') +
+               text::fill(tr(o.does), {std::string_view(languageList)}) + "\n";
     }
     return out;
 }
@@ -135,6 +141,11 @@ std::string ignoredArgument(std::string_view argument)
     return text::fill(tr(N_("「{1}」は使えない引数なので無視しました。使い方は {2} "
                             "で表示します。")),
                       {argument, std::string_view("tent-lesson --help")});
+}
+
+std::string unknownLanguage(std::string_view code)
+{
+    return text::fill(tr(N_("{1} の言語はないので、システムの言語で表示します。")), {code});
 }
 
 } // namespace problem

@@ -82,8 +82,8 @@ struct Option {
     std::string_view valueName; // "a,b,c,d"; empty for an option that takes no value
     text::Text does;
 };
-enum class OptionId { Problem, Help, Version };
-extern const std::array<Option, 3> kOptions; // in the order of OptionId
+enum class OptionId { Problem, Language, Help, Version };
+extern const std::array<Option, 4> kOptions; // in the order of OptionId
 const Option& optionOf(OptionId id);
 
 // What --help prints: how the program is started, what it is, and each option.
@@ -92,5 +92,7 @@ std::string commandLineHelp();
 // file name): the lesson opens as without it, so a launcher's extra word never keeps a
 // class waiting.
 std::string ignoredArgument(std::string_view argument);
+// What standard error says of a --lang the lesson has no catalogue for.
+std::string unknownLanguage(std::string_view code);
 
 } // namespace problem
