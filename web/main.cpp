@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "bridge.h"
+#include "setting.h"
 #include "webruntime.h"
 
 #include "lesson/lesson.h"
@@ -13,6 +14,8 @@ int main()
     // The page asks for the write log with "?writes" in its address.
     const bool logWrites =
         emscripten::val::global("location")["search"].call<bool>("includes", std::string("writes"));
+    // The scene the form is built from is the address's problem's.
+    web::playLinkedProblem();
     // They live on after main returns: the browser's event loop runs the lesson from here on,
     // calling in for every input and every resumed step pause.
     static scene::Form form;

@@ -68,6 +68,11 @@ ROWS = [
     # F11) and the help (the desktop opens it by F1).
     ("full-screen", "button", "全画面表示", "", ("", "", "", ""), ("web",)),
     ("help-button", "button", "ヘルプ", "", ("", "", "", ""), ("web",)),
+    # The page's tool that opens the dialog 「問題の設定」, disabled while a run plays (the
+    # desktop opens the dialog from its menu).
+    ("problem-button", "button", "問題",
+     "「問題の設定」を開き、授業の文章題の数を決めます（動いている間は使えません）",
+     ("", "", "disabled", ""), ("web",)),
     # Its hold and step buttons, there while a run plays; the desktop holds and steps by keys.
     ("tool-hold", "button", "一時停止", "", ("-", "-", "", "-"), ("web",)),
     ("tool-step", "button", "１歩進める", "", ("-", "-", "", "-"), ("web",)),

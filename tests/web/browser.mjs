@@ -14,6 +14,8 @@
 //   {"do": "eval", "js": ...}               an expression; a promise is awaited
 //   {"do": "writes", "from": 0}             the element writes the page logged ("?writes")
 //   {"do": "errors"}   {"do": "reload"}   {"do": "engine"}   {"do": "close"}
+//   {"do": "navigated", "until": ...}   after the page went to an address of its own (a
+//       form's): waits for the document in which `until` holds, shown, its errors kept
 //   {"do": "axe"}      axe-core's violations on the page as it stands
 // "open" also takes "until", the expression it waits for (the lesson shown), "touch" (a
 // touch screen, for "tap") and "mobile" (a phone's or a tablet's browser, which honours the
@@ -88,6 +90,19 @@ const commands = {
     await engine.open({ url, width, height, scale, touch, mobile, prelude });
     await engine.evaluate(settled(until));
     return { loadMs: Date.now() - t0 };
+  },
+  navigated: async ({ until }) => {
+    // While the old document goes, a question to it may fail: it is asked again.
+    const end = Date.now() + 30000;
+    for (;;) {
+      try {
+        if (await engine.evaluate(`!!(${until}) && ${SHOWN_YET}`)) break;
+      } catch { /* the document went while asked */ }
+      if (Date.now() > end) throw new Error(`no document where ${until} within 30 s`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    if (engine.watch) await engine.watch();
+    await engine.evaluate(settled(SHOWN_YET));
   },
   reload: async () => {
     await engine.reload();

@@ -4,10 +4,14 @@
 // Qt's offscreen platform, and prints every element write as the core words it, one line
 // each. The web edition's test compares these lines with the ones its page logs. One more
 // action, `shot FILE`, saves the window as it is drawn (for the web edition's figures).
+//   session_desktop SESSION [a,b,c,d]
+// plays the problem given, as the page plays the one of its address, or else the example.
 
 #include "desktop/formview.h"
 #include "desktop/qtruntime.h"
 #include "lesson/lesson.h"
+#include "problem/problem.h"
+#include "scene/description.h"
 #include "scene/model.h"
 #include "scene/naming.h"
 
@@ -36,10 +40,17 @@ int elementNamed(const std::string& name)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SESSION\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s SESSION [a,b,c,d]\n", argv[0]);
         return 2;
     }
+    problem::Problem asked = problem::kDefault;
+    if (argc == 3 && (!problem::read(argv[2], asked) || !problem::solve(asked))) {
+        std::fprintf(stderr, "not a problem the lesson plays: %s\n", argv[2]);
+        return 2;
+    }
+    // The form takes its scene from the problem played: it is made after this.
+    scene::setProblem(asked);
     std::ifstream script(argv[1]);
     if (!script) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);

@@ -562,7 +562,7 @@ FIT_JS = """(() => {
 
 def fit_mismatches(page, shot=None, one_row=True):
     """How the page's fit is wrong: the whole lesson within the viewport at the scale it
-    claims, at least that of the margin's row below it (of one tool, with one_row),
+    claims, the largest the margin as laid out leaves (with one_row),
     nothing scrolled or zoomed out, the tools and the credit inside the viewport and off
     the lesson, and in a screenshot the title label's cyan at its scaled place."""
     f = page.server.do("eval", js=FIT_JS)
@@ -573,8 +573,30 @@ def fit_mismatches(page, shot=None, one_row=True):
         wrong.append(f"the lesson {f['lesson']} is not inside the {W}x{H} viewport")
     if abs((r - l) - 858 * s) > 1 or abs((b - t) - 441 * s) > 1:
         wrong.append(f"the lesson is {r - l:.1f}x{b - t:.1f}, not 858x441 at scale {s}")
-    if one_row and s < min(W / 858, (H - UNIT_VIEWPORT[1] + 441) / 441) - 1e-9:
-        wrong.append(f"scale {s} is less than the margin's row below the lesson leaves")
+    # The margin as laid out, whose room the lesson takes all of but the gaps: below the
+    # lesson, a row of the 44-pixel tools with the credit beside them, as tall as the credit
+    # where that is the taller, or with the credit under them where it has no column of 200
+    # pixels beside them (the fit's narrowest); beside the lesson, the tools' column, and the
+    # credit below.
+    tools = [m for name, m in f["margin"] if name != "credit"]
+    credit = [m for name, m in f["margin"] if name == "credit"]
+    if one_row and tools and credit:
+        (cl, ct, cr, cb), gap = credit[0], 6
+        tools_bottom = max(mb for _, _, _, mb in tools)
+        if f["layout"]["layout"] == "below":
+            row_width = sum(mr - ml for ml, _, mr, _ in tools) + gap * (len(tools) - 1)
+            under = ct >= tools_bottom - 0.5
+            if under and row_width + 3 * gap + 200 <= r - l + 0.5:
+                wrong.append(f"the credit is under the tools, with {r - l - row_width:.0f} "
+                             "pixels beside them")
+            row = (44 + gap + cb - ct) if under else max(44, cb - ct)
+            least = min(W / 858, (H - row - 2 * gap) / 441)
+        else:
+            least = min((W - max(mr for _, _, mr, _ in tools) + r - gap) / 858,
+                        (H - (cb - ct) - 2 * gap) / 441)
+        # To a pixel: the fit measures its margin in whole pixels, the boxes are fractional.
+        if s < least - 1 / 441:
+            wrong.append(f"scale {s} is less than the margin leaves, {least}")
     for name, (ml, mt, mr, mb) in f["margin"]:
         if ml < -0.5 or mt < -0.5 or mr > W + 0.5 or mb > H + 0.5:
             wrong.append(f"{name} {[ml, mt, mr, mb]} leaves the viewport")
@@ -1112,61 +1134,75 @@ def case_one_file(browser, url, case):
 
 def case_captions_fit(browser, url, case):
     """In the face the page uses, every caption lies inside its control and every AutoSize
-    label, "・・・" included, inside the box the description gives it."""
-    page = launch(browser, url, case)
-    try:
-        fresh_scene(page)
-        report = page.server.do("eval", js="""(() => {
-          const out = [];
-          for (const n of document.querySelectorAll('[data-element]')) {
-            const c = n.matches('.check') ? n.querySelector('span') : n;
-            if (n.matches('.button, .check') && c.scrollWidth > c.clientWidth)
-              out.push(`${n.dataset.element}: caption ${c.scrollWidth} > ${c.clientWidth}`);
-          }
-          for (const info of TentView.elements()) {
-            if (info.kind !== 'Label') continue;
-            const id = info.id;
-            const r = TentView.labelBox(id);
-            if (r.width > info.box.width || r.height > info.box.height)
-              out.push(`${info.name}(${info.index}): ${r.width}x${r.height} over ` +
-                       `${info.box.width}x${info.box.height}`);
-          }
-          return out;
-        })()""")
-        if report:
-            raise Failure("; ".join(report))
-        # The first face of the page's list that is there: one that draws the text at
-        # another width than the fallbacks alone do.
-        face = page.server.do("eval", js="""(() => {
-          const c = document.createElement('canvas').getContext('2d');
-          const width = (f) => { c.font = f; return c.measureText('速度・・・スタートa1').width; };
-          for (const f of ['ＭＳ Ｐゴシック', 'IPAPGothic', 'Tent Lesson Gothic'])
-            if (width(`20px "${f}", monospace`) !== width('20px monospace') ||
-                width(`20px "${f}", serif`) !== width('20px serif')) return f;
-          return null;
-        })()""")
-        boxes = page.server.do("eval", js="""TentView.elements().filter((i) => i.kind === 'Label')
-          .map((i) => { const r = TentView.labelBox(i.id);
-                        return `${i.name}${i.index >= 0 ? `(${i.index})` : ''} ` +
-                               `${r.width}x${r.height} in ${i.box.width}x${i.box.height}`; })""")
-        log(f"  captions fit, in the face {face!r}: " + ", ".join(boxes))
-        # Where neither the lesson's face nor IPAPGothic is installed, the page's own subset
-        # draws the captions: they must fit in it too.
-        subset = page.server.do("eval", js="""(async () => {
-          await document.fonts.load('37px "Tent Lesson Gothic"', '・');
-          return TentView.elements().filter((i) => i.kind === 'Label').map((i) => {
-            const m = TentView.measure(i, '"Tent Lesson Gothic"');
-            return [`${i.name}(${i.index})`, m.width, m.height, i.box.width, i.box.height];
-          });
-        })()""")
-        over = [f"{n}: {w}x{h} over {bw}x{bh}" for n, w, h, bw, bh in subset
-                if w > bw or h > bh]
-        if over:
-            raise Failure("in the shipped subset: " + "; ".join(over))
-        log("  and in the shipped subset: " + ", ".join(f"{n} {w}x{h}" for n, w, h, *_ in subset))
-        e2e.quit(page)
-    finally:
-        page.close()
+    label, "・・・" included, inside the box the description gives it: for the example, and
+    for problems of other numbers, from their addresses (nine tents, the most children, the
+    widest tents)."""
+    for problem in (None, "2,7,3,-2", "3,9,4,0", "6,0,7,-4"):
+        page = launch(browser, problem_url(url, problem) if problem else url, case)
+        try:
+            if problem:
+                page.click(*centre_of(page, "[data-element=Command1]"))
+                wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden")
+                page.save(page.shot(), f"scene-{problem}")
+            else:
+                fresh_scene(page)
+            captions_fit_on(page, problem or "the example")
+            e2e.quit(page)
+        finally:
+            page.close()
+
+
+def captions_fit_on(page, problem):
+    """Every caption of the page as it stands inside its control, every label inside its box,
+    in the face the page uses and in the shipped subset."""
+    report = page.server.do("eval", js="""(() => {
+      const out = [];
+      for (const n of document.querySelectorAll('[data-element]')) {
+        const c = n.matches('.check') ? n.querySelector('span') : n;
+        if (n.matches('.button, .check') && c.scrollWidth > c.clientWidth)
+          out.push(`${n.dataset.element}: caption ${c.scrollWidth} > ${c.clientWidth}`);
+      }
+      for (const info of TentView.elements()) {
+        if (info.kind !== 'Label') continue;
+        const id = info.id;
+        const r = TentView.labelBox(id);
+        if (r.width > info.box.width || r.height > info.box.height)
+          out.push(`${info.name}(${info.index}): ${r.width}x${r.height} over ` +
+                   `${info.box.width}x${info.box.height}`);
+      }
+      return out;
+    })()""")
+    if report:
+        raise Failure(f"{problem}: " + "; ".join(report))
+    # The first face of the page's list that is there: one that draws the text at
+    # another width than the fallbacks alone do.
+    face = page.server.do("eval", js="""(() => {
+      const c = document.createElement('canvas').getContext('2d');
+      const width = (f) => { c.font = f; return c.measureText('速度・・・スタートa1').width; };
+      for (const f of ['ＭＳ Ｐゴシック', 'IPAPGothic', 'Tent Lesson Gothic'])
+        if (width(`20px "${f}", monospace`) !== width('20px monospace') ||
+            width(`20px "${f}", serif`) !== width('20px serif')) return f;
+      return null;
+    })()""")
+    boxes = page.server.do("eval", js="""TentView.elements().filter((i) => i.kind === 'Label')
+      .map((i) => { const r = TentView.labelBox(i.id);
+                    return `${i.name}${i.index >= 0 ? `(${i.index})` : ''} ` +
+                           `${r.width}x${r.height} in ${i.box.width}x${i.box.height}`; })""")
+    log(f"  {problem}: captions fit, in the face {face!r}: " + ", ".join(boxes))
+    # Where neither the lesson's face nor IPAPGothic is installed, the page's own subset
+    # draws the captions: they must fit in it too.
+    subset = page.server.do("eval", js="""(async () => {
+      await document.fonts.load('37px "Tent Lesson Gothic"', '・');
+      return TentView.elements().filter((i) => i.kind === 'Label').map((i) => {
+        const m = TentView.measure(i, '"Tent Lesson Gothic"');
+        return [`${i.name}(${i.index})`, m.width, m.height, i.box.width, i.box.height];
+      });
+    })()""")
+    over = [f"{n}: {w}x{h} over {bw}x{bh}" for n, w, h, bw, bh in subset
+            if w > bw or h > bh]
+    if over:
+        raise Failure(f"{problem}, in the shipped subset: " + "; ".join(over))
+    log("  and in the shipped subset: " + ", ".join(f"{n} {w}x{h}" for n, w, h, *_ in subset))
 
 
 # The fonts a browser may find, besides the page's own: this machine's (IPAPGothic), none
@@ -1695,8 +1731,9 @@ ONLINE = {**OFFLINE, "offline": False}
 def case_offline(browser, url, case):
     """The folder edition, served from the loopback address, is installable; its service
     worker keeps every file of the build; with the server stopped and the network cut, a
-    reload opens the lesson and plays a whole run; a rebuilt folder (another hash) replaces
-    the kept files and the old cache goes."""
+    reload opens the lesson and plays a whole run, and a problem's address (index.html's or
+    the folder's own, with ?a=4&b=3&c=6&d=-1) opens that problem's; a rebuilt folder
+    (another hash) replaces the kept files and the old cache goes."""
     import importlib.util
     import shutil
     spec = importlib.util.spec_from_file_location(
@@ -1748,7 +1785,12 @@ def case_offline(browser, url, case):
             raise Failure(f"the manifest has errors: {manifest['errors']}")
         log(f"  installable; build {first}, {files} files kept")
 
-        def offline_run(label):
+        def go(address):
+            page.server.do("eval", js=f"location.assign({json.dumps(address)})")
+            page.server.do("navigated", until=f"location.href === {json.dumps(address)}")
+            page.ended = False
+
+        def offline_run(label, problem_address):
             site.stop()
             page.server.do("cdp", method="Network.emulateNetworkConditions", params=OFFLINE)
             page.server.do("reload")
@@ -1758,10 +1800,14 @@ def case_offline(browser, url, case):
             page.save(fresh_scene(page), f"{label}-offline")
             e2e.play(page, "three", True, label=f"{label}-offline-three-move")
             e2e.quit(page)
+            # A problem's address is the page's, whatever it asks.
+            go(problem_address)
+            play_linked(page, "4,3,6,-1")
+            go(scope + "index.html?writes")
             page.server.do("cdp", method="Network.emulateNetworkConditions", params=ONLINE)
             site.start()
 
-        offline_run("first")
+        offline_run("first", scope + "index.html?writes&a=4&b=3&c=6&d=-1")
 
         # A new build: one file differs, and its service worker is written anew.
         with open(os.path.join(folder, "about.js"), "a", encoding="utf-8") as f:
@@ -1778,7 +1824,7 @@ def case_offline(browser, url, case):
         marker = "fetch('about.js').then((r) => r.text()).then((t) => t.endsWith('// rebuilt\\n'))"
         if not page.server.do("eval", js=marker):
             raise Failure("the rebuilt about.js is not what the page gets")
-        offline_run("rebuilt")
+        offline_run("rebuilt", scope + "?writes&a=4&b=3&c=6&d=-1")
         if not page.server.do("eval", js=marker):
             raise Failure("offline, the page gets the old build's about.js")
     finally:
@@ -1964,10 +2010,46 @@ def case_holds_still(browser, url, case):
             page.close()
 
 
+def axe_on_problem(browser, url, case, found):
+    """axe-core on the lesson of a problem of other numbers, opened at its address: the
+    title, the started scene, the dialog 「問題の設定」 with its answer shown and with the
+    reason its numbers cannot be played; and on the dialog a link opens for numbers that
+    cannot be played."""
+    problem = "2,7,3,-2"
+    page = launch(browser, problem_url(url, problem), case)
+    try:
+        axe_found(page, found, f"{problem}, title")
+        page.click(*centre_of(page, "[data-element=Command1]"))
+        wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden")
+        axe_found(page, found, f"{problem}, started scene")
+        page.click(*centre_of(page, "#problem-button"))
+        wait_dialog(page, "the dialog open", open=True, values=problem.split(","))
+        click_in_dialog(page, "#problem-show-answer")
+        wait_dialog(page, "the answer shown", expanded="true")
+        axe_found(page, found, f"{problem}, the dialog with its answer")
+        click_in_dialog(page, "#problem-a")
+        page.server.do("shortcut", keys=["Control", "a"])
+        page.server.do("type", text="7")
+        wait_dialog(page, "the reason for 7,7,3,-2", accept=False, answer=None)
+        axe_found(page, found, f"{problem}, the dialog with a reason")
+        page.server.do("press", key="Escape")
+        wait_dialog(page, "the dialog closed", open=False)
+        e2e.quit(page)
+    finally:
+        page.close()
+    page = Page(browser, f"{url}&a=2&b=-1&c=5&d=-7", case)
+    try:
+        wait_dialog(page, "the dialog for the link", open=True, accept=False)
+        axe_found(page, found, "the dialog for a link it cannot play")
+    finally:
+        page.close()
+
+
 def case_axe(browser, url, case):
     """axe-core finds nothing on the title screen, the started scene, in the middle of a run
-    and after each run, at the lesson's own scale, and on every classroom device's viewport
-    (the device cases' table) at the title, the scene, a held run and its end."""
+    and after each run, at the lesson's own scale, on every classroom device's viewport
+    (the device cases' table) at the title, the scene, a held run and its end, and on a
+    problem of other numbers with its dialog 「問題の設定」 open."""
     page = launch(browser, url, case)
     found = {}
     try:
@@ -1992,6 +2074,7 @@ def case_axe(browser, url, case):
         page.close()
     for name in DEVICES:
         axe_on_device(browser, url, case, name, found)
+    axe_on_problem(browser, url, case, found)
     bad = [f"{state}: {', '.join(v['id'] for v in vs)}" for state, vs in found.items() if vs]
     if bad:
         raise Failure("axe-core found violations: " + "; ".join(bad))
@@ -2114,10 +2197,13 @@ def session_steps():
                 yield what, rest
 
 
-def play_session(page):
-    """Plays session.txt on the page as a teacher would: clicks and keys."""
+def play_session(page, seen=None):
+    """Plays session.txt on the page as a teacher would: clicks and keys. `seen`, where
+    given, is told of the lesson as it waits for the teacher: once started, and after each
+    run."""
     boxes = {(i["name"] + (f"({i['index']})" if i["index"] >= 0 else "")): i
              for i in page.server.do("eval", js="TentView.elements()")}
+    started = False
     for what, rest in session_steps():
         if what == "click":
             info = boxes[rest]
@@ -2131,21 +2217,16 @@ def play_session(page):
         if what == "click":
             # As a teacher's next click comes after the last one has shown its effect.
             page.wait_taken(f"click {rest}")
+            if rest == "Command1" and not started and seen:
+                started = True
+                seen("started")
         if what == "idle":
-            # The lesson waits again once the start button is live and nothing more has
-            # been written for a while (a step pause of the session is 10 ms at most).
-            end = time.monotonic() + DEADLINE
-            count = -1
-            while True:
-                time.sleep(0.3)
-                live = page.server.do("eval", js="!document.querySelector("
-                                                 "'[data-element=Command1]').disabled")
-                now = len(page.writes())
-                if live and now == count:
-                    break
-                count = now
-                if time.monotonic() > end:
-                    raise Failure("the session's run did not end")
+            # The lesson waits again once its run is over: the page's hold tools go with
+            # it, as the desktop's session player waits for the pace to stop running.
+            wait_js(page, "the session's run over", "document.getElementById('tool-hold')"
+                    ".hidden && TentView.pending() === 0")
+            if seen:
+                seen("run")
     end = time.monotonic() + 5
     while page.server.do("eval", js="document.getElementById('ended').hidden"):
         if time.monotonic() > end:
@@ -2153,34 +2234,90 @@ def play_session(page):
         time.sleep(0.05)
 
 
+def half(shot):
+    """A shot at half its size, every other pixel of every other row."""
+    w, h = shot.width // 2, shot.height // 2
+    out = bytearray(w * h * 3)
+    for y in range(h):
+        row = shot.rgb[2 * y * shot.width * 3:(2 * y * shot.width + 2 * w) * 3]
+        for c in range(3):
+            out[y * w * 3 + c:(y + 1) * w * 3:3] = row[c::6]
+    return xsession.Shot(w, h, bytes(out))
+
+
+def sheet(rows, name):
+    """One picture of shots in rows, each shot at half its size: saved, its path given."""
+    halves = [[half(s) for s in row] for row in rows]
+    width = max(sum(s.width for s in row) + 4 * (len(row) - 1) for row in halves)
+    height = sum(row[0].height for row in halves) + 4 * (len(halves) - 1)
+    rgb = bytearray(b"\xff" * (width * height * 3))
+    top = 0
+    for row in halves:
+        left = 0
+        for s in row:
+            for y in range(s.height):
+                at = ((top + y) * width + left) * 3
+                rgb[at:at + s.width * 3] = s.rgb[y * s.width * 3:(y + 1) * s.width * 3]
+            left += s.width + 4
+        top += row[0].height + 4
+    return xsession.Shot(width, height, bytes(rgb)).save(name)
+
+
 def case_same_writes(browser, url, case):
     """One scripted session makes the same element writes, in the same order, in the web
-    edition and in the desktop edition."""
+    edition and in the desktop edition: for the example, and for each problem of the table,
+    the page opened at its address and the desktop's form built for it. The problems' lessons
+    are drawn on one sheet, each as it waits for the teacher: started and after each run."""
     desktop = os.environ.get("TENT_SESSION_DESKTOP")
     if not desktop:
         raise Failure("TENT_SESSION_DESKTOP does not name the desktop's session player")
-    r = subprocess.run([desktop, os.path.join(HERE, "session.txt")], capture_output=True,
-                       text=True, timeout=300,
-                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    if r.returncode != 0:
-        raise Failure(f"the desktop session failed ({r.returncode}): {r.stderr.strip()}")
-    on_desktop = r.stdout.splitlines()
-    page = launch(browser, url, case)
+    problems = SAME_WRITES[case]
+    # The desktop's sessions play beside the browser's.
+    sessions = {problem: subprocess.Popen(
+        [desktop, os.path.join(HERE, "session.txt"), *([problem] if problem else [])],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+        env=dict(os.environ, QT_QPA_PLATFORM="offscreen")) for problem in problems}
+    rows = []
     try:
-        play_session(page)
-        in_browser = page.writes()
+        for problem in problems:
+            page = launch(browser, problem_url(url, problem) if problem else url, case)
+            shots = []
+            try:
+                play_session(page, lambda state: shots.append(page.shot()))
+                in_browser = page.writes()
+            finally:
+                page.close()
+            rows.append(shots)
+            out, err = sessions[problem].communicate(timeout=300)
+            if sessions[problem].returncode != 0:
+                raise Failure(f"the desktop session of {problem or 'the example'} failed "
+                              f"({sessions[problem].returncode}): {err.strip()}")
+            on_desktop = out.splitlines()
+            same_writes(problem or "the example", on_desktop, in_browser)
     finally:
-        page.close()
-    log(f"  {len(on_desktop)} writes on the desktop, {len(in_browser)} in the browser")
+        for p in sessions.values():
+            if p.poll() is None:
+                p.kill()
+                p.communicate()
+    if len(problems) > 1:
+        log(f"  the sheet of {', '.join(problems)}, started and after each run: "
+            + sheet(rows, f"{case}-sheet"))
+
+
+def same_writes(problem, on_desktop, in_browser):
+    log(f"  {problem}: {len(on_desktop)} writes on the desktop, {len(in_browser)} in the browser")
     for k, (d, w) in enumerate(zip(on_desktop, in_browser)):
         if d != w:
-            raise Failure(f"write {k + 1} differs: desktop {d!r}, browser {w!r}; before it: "
-                          + ", ".join(on_desktop[max(0, k - 3):k]))
+            raise Failure(f"{problem}: write {k + 1} differs: desktop {d!r}, browser {w!r}; "
+                          "before it: " + ", ".join(on_desktop[max(0, k - 3):k]))
     if len(on_desktop) != len(in_browser):
         longer = on_desktop if len(on_desktop) > len(in_browser) else in_browser
-        raise Failure(f"one edition wrote more: {longer[min(len(on_desktop), len(in_browser)):][:5]}")
-    if len(on_desktop) < 1000:
-        raise Failure(f"only {len(on_desktop)} writes: the session did not play its runs")
+        raise Failure(f"{problem}: one edition wrote more: "
+                      f"{longer[min(len(on_desktop), len(in_browser)):][:5]}")
+    # Every run writes a child's steps: the session's four runs write hundreds at least.
+    if len(on_desktop) < 400:
+        raise Failure(f"{problem}: only {len(on_desktop)} writes: the session did not play its "
+                      "runs")
 
 
 def hold_tools(page):
@@ -2863,6 +3000,429 @@ def case_help_backdrop(browser, url, case):
             page.close()
 
 
+# ---------------------------------------------------------------------------------------
+# The problem: in the page's address, and set in the dialog 「問題の設定」
+
+
+# Problems across the range, as an address writes them, with the tents (x) and children each
+# makes: the example, the fewest and the most children, nine tents, the narrowest and the
+# widest tents, rows that leave children over, fill up or leave places empty, and more
+# children than there are drawings of children.
+PROBLEMS = {  # "a,b,c,d": tents, children
+    "3,6,5,-2": (4, 18), "4,3,6,-1": (2, 11), "2,7,3,-2": (9, 25), "3,9,4,0": (9, 36),
+    "6,0,7,-4": (4, 24), "3,-1,4,-3": (2, 5), "2,3,3,1": (2, 7), "4,0,5,-2": (2, 8),
+    "5,4,7,-2": (3, 19), "2,0,3,-2": (2, 4), "2,9,7,-6": (3, 15), "5,9,7,1": (4, 29),
+}
+# What the program tells the teacher of numbers it cannot play, as the dialog shows it.
+NOTICE = "指定された問題は使えないので、はじめの問題にしました：{}。"
+REASON = "この数では授業ができません：{}。"
+UNREADABLE = "４つの整数として読めません"
+INTRO = ("上の段と下の段で、１つのテントに入る人数と、入りきらずに残る人数を決めます。最後のテントに"
+         "空きができるときは、空きの数をマイナスで書きます。")
+EXAMPLE = ("１つのテントに３人ずつ入れると、６人が入れません。５人ずつ入れると、最後のテントに"
+           "は３人しか入らず、２人分の空きができます。")
+# The dialog's four numbers: label, least and most.
+FIELDS = [("上の段：１つのテントに入る人数", 2, 7), ("上の段：入れない人数（空きはマイナス）", -6, 9),
+          ("下の段：１つのテントに入る人数", 2, 7), ("下の段：入れない人数（空きはマイナス）", -6, 9)]
+TOOL_DESCRIPTION = "「問題の設定」を開き、授業の文章題の数を決めます（動いている間は使えません）"
+# A tent's ground, as its drawing fills its whole box.
+TENT_GROUND = (0xCF, 0xF9, 0x8D)
+
+
+# The problems each case plays the session with: the example, from an address that names no
+# problem; and the problems of the table, each from its address.
+SAME_WRITES = {"same-writes": [None], "same-writes-problems": list(PROBLEMS)}
+
+
+def full_width(n):
+    """A number as the captions write it: 18 → "１８", −2 → "−２"."""
+    return ("−" if n < 0 else "") + str(abs(n)).translate(
+        {ord(c): 0xFF10 + int(c) for c in "0123456789"})
+
+
+def problem_url(url, problem):
+    """The page's address for a problem written "a,b,c,d", with what `url` asks besides."""
+    a, b, c, d = problem.split(",")
+    return f"{url}{'&' if '?' in url else '?'}a={a}&b={b}&c={c}&d={d}"
+
+
+DIALOG_JS = """(() => {
+  const d = document.getElementById('problem');
+  const fields = [...d.querySelectorAll('input')];
+  const a = document.getElementById('problem-answer');
+  const show = document.getElementById('problem-show-answer');
+  return { open: d.open, notice: d.querySelector('#problem-notice').hidden ? null
+             : d.querySelector('#problem-notice').textContent,
+           values: fields.map((f) => f.value),
+           fields: fields.map((f) => [f.labels[0] && f.labels[0].textContent, +f.min, +f.max]),
+           preview: document.getElementById('problem-preview').textContent,
+           answer: a.hidden ? null : a.textContent, show: show.textContent,
+           expanded: show.getAttribute('aria-expanded'),
+           accept: !document.getElementById('problem-accept').disabled,
+           focus: document.activeElement && document.activeElement.id };
+})()"""
+
+
+def dialog(page):
+    return page.server.do("eval", js=DIALOG_JS)
+
+
+def wait_dialog(page, what, **want):
+    """Waits until the dialog shows what `want` names (keys of DIALOG_JS)."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        got = dialog(page)
+        wrong = {k: (got[k], v) for k, v in want.items() if got[k] != v}
+        if not wrong:
+            return got
+        if time.monotonic() > end:
+            page.save(page.shot(), "dialog-" + what.replace(" ", "-"))
+            raise Failure(f"{what}: " + "; ".join(f"{k} is {g!r}, not {w!r}"
+                                                  for k, (g, w) in wrong.items()))
+        time.sleep(0.03)
+
+
+def click_in_dialog(page, selector):
+    """A click on a control of the dialog, scrolled into its view first, as a teacher
+    scrolls a dialog taller than the screen."""
+    page.server.do("eval", js=f"document.querySelector({json.dumps(selector)})"
+                              ".scrollIntoView({ block: 'nearest' })")
+    page.click(*centre_of(page, selector))
+
+
+def caption_of(page, name):
+    return page.server.do("eval", js=f"{el_js(name)}.textContent")
+
+
+def description_of(page, selector):
+    return page.server.do("eval", js=f"""(() => {{
+      const n = document.querySelector({json.dumps(selector)});
+      const d = n && document.getElementById(n.getAttribute('aria-describedby'));
+      return d && d.textContent; }})()""")
+
+
+# The scene's pictures that show: what each draws, and its box in CSS pixels.
+SHOWN_PICTURES_JS = """[...document.querySelectorAll('#lesson img.sprite')]
+  .filter((n) => n.style.display !== 'none')
+  .map((n) => { const r = n.getBoundingClientRect();
+                return [n.picture_, Math.round(r.left), Math.round(r.top), Math.round(r.width),
+                        Math.round(r.height)]; })"""
+
+
+def linked_mismatches(page, problem):
+    """What of the lesson at the address of `problem` is not that problem's, once started:
+    its captions, what a screen reader is told and hears, the help, every child of it drawn,
+    every tent drawn stretched to its box (its ground in both top corners)."""
+    a, b, c, d = map(int, problem.split(","))
+    tents, children = PROBLEMS[problem]
+    wrong = []
+    for name, room, size in (("Command3", a, "小さい"), ("Command4", c, "大きい")):
+        if caption_of(page, name) != f"{full_width(room)}人ずつ":
+            wrong.append(f"{name} says {caption_of(page, name)!r}")
+        said = description_of(page, f"[data-element={name}]")
+        if said != f"子どもたちが{full_width(room)}人ずつ{size}テントに入る":
+            wrong.append(f"{name} is described as {said!r}")
+    heard = page.server.do("eval", js="document.getElementById('announcer').textContent")
+    if f"テントと{children}人の子どもが出ました" not in heard:
+        wrong.append(f"the live regions said {heard!r}")
+    help_text = page.server.do("eval", js="document.getElementById('about-content').textContent")
+    for want in (f"１つのテントに{full_width(a)}人ずつ入れると", f"x = {tents}："):
+        if want not in help_text:
+            wrong.append(f"the help lacks {want!r}")
+    shown = page.server.do("eval", js=SHOWN_PICTURES_JS)
+    drawn = [p for p in shown if p[0].startswith("child-")]
+    if len(drawn) != children:
+        wrong.append(f"{len(drawn)} children drawn, not {children}")
+    shot = page.shot()
+    for picture, left, top, width, height in shown:
+        if not picture.startswith("tent-"):
+            continue
+        corners = [shot.at(left + 2, top + 2), shot.at(left + width - 3, top + 2)]
+        if not all(max(abs(p - q) for p, q in zip(c, TENT_GROUND)) <= 16 for c in corners):
+            wrong.append(f"{picture} in {width}x{height} at {left},{top}: corners {corners}, "
+                         "not its ground")
+    return wrong, shot
+
+
+def play_linked(page, problem):
+    """The page opened at the address of a problem that can be played: no dialog, the
+    focus on スタート, and once started, the problem's lesson."""
+    page.check_alive()
+    if dialog(page)["open"]:
+        raise Failure(f"{problem}: the dialog opened for a problem that can be played")
+    if focused(page) != "Command1":
+        raise Failure(f"{problem}: the focus is on {focused(page)}, not スタート")
+    page.click(*centre_of(page, "[data-element=Command1]"))
+    wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden")
+    page.wait_taken("スタート")
+    wrong, shot = linked_mismatches(page, problem)
+    page.save(shot, f"linked-{problem}")
+    if wrong:
+        raise Failure(f"at the address of {problem}: " + "; ".join(wrong))
+
+
+# Addresses whose numbers cannot be played or read: why, and the numbers the dialog then
+# holds for the teacher to put right (a field of numbers keeps no text that is no number).
+BAD_LINKS = {  # the address's numbers: what the teacher is told, the fields
+    "a=2&b=-1&c=5&d=-7": ("空きは、テント１つに入る人数より少なくしてください", ["2", "-1", "5", "-7"]),
+    "a=3&b=6&c=5&d=-1": ("テントの数が整数になりません", ["3", "6", "5", "-1"]),
+    "a=x&b=3&c=6&d=-1": (UNREADABLE, ["", "3", "6", "-1"]),
+    "a=4&b=3&c=6": (UNREADABLE, ["4", "3", "6", ""]),
+    "a=4.5&b=3&c=6&d=-1": (UNREADABLE, ["4.5", "3", "6", "-1"]),
+}
+
+
+def case_problem_link(browser, url, case):
+    """The problem in the page's address: ?a=4&b=3&c=6&d=-1 plays it, with its numbers in the
+    captions, in what a screen reader is told and hears and in the help, every child drawn
+    and each tent stretched to its box; from the one file as from the folder on a web server.
+    An address whose numbers cannot be played, or read, opens the example, with the
+    program's reason shown to the teacher in the dialog, which holds the address's numbers;
+    closed, it leaves the example's lesson, the focus on スタート."""
+    for problem in ("4,3,6,-1", "3,9,4,0", "6,0,7,-4"):
+        page = Page(browser, problem_url(url, problem), case)
+        try:
+            play_linked(page, problem)
+            log(f"  {problem}: played from its address")
+        finally:
+            page.close()
+    if url.startswith("file:"):
+        served = Served(folder_of(url), STRICT_POLICY)
+        try:
+            page = Page(browser, problem_url(served.url, "4,3,6,-1"), case)
+            try:
+                play_linked(page, "4,3,6,-1")
+                log("  4,3,6,-1: played from the folder's address on a web server")
+            finally:
+                page.close()
+        finally:
+            served.close()
+    for query, (reason, values) in BAD_LINKS.items():
+        page = Page(browser, f"{url}&{query}", case)
+        try:
+            page.check_alive()
+            got = wait_dialog(page, f"the dialog for {query}", open=True,
+                              notice=NOTICE.format(reason), values=values,
+                              preview=REASON.format(reason), accept=False, focus="problem-a")
+            page.save(page.shot(), f"bad-{query}")
+            log(f"  {query}: {got['notice']}")
+            page.server.do("press", key="Escape")
+            wait_dialog(page, "the dialog closed by Escape", open=False)
+            wait_js(page, "the focus on スタート after the dialog",
+                    f"document.activeElement === {el_js('Command1')}")
+            page.click(*centre_of(page, "[data-element=Command1]"))
+            wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden")
+            if caption_of(page, "Command3") != "３人ずつ":
+                raise Failure(f"{query}: the lesson plays {caption_of(page, 'Command3')!r}, "
+                              "not the example")
+            page.check_alive()
+        finally:
+            page.close()
+
+
+# Typed into the dialog key by key over the example's numbers, and what the preview says
+# after each key and whether この問題にする takes it. "e" is a stray key, which a field of
+# numbers takes in every engine, and holds no number then.
+DIALOG_KEYS = [  # field (selected as the key is the first into it), key, preview, playable
+    ("a", "4", REASON.format("子どもが多すぎます（３６人まで）"), False),
+    (None, "e", REASON.format(UNREADABLE), False),
+    (None, "Backspace", REASON.format("子どもが多すぎます（３６人まで）"), False),
+    ("b", "3", "１つのテントに４人ずつ入れると、３人が入れません。５人ずつ入れると、最後のテントに"
+               "は３人しか入らず、２人分の空きができます。", True),
+    ("c", "6", REASON.format("テントの数が整数になりません"), False),
+    ("d", "-", REASON.format(UNREADABLE), False),
+    (None, "1", "１つのテントに４人ずつ入れると、３人が入れません。６人ずつ入れると、最後のテントに"
+                "は５人しか入らず、１人分の空きができます。", True),
+]
+DIALOG_ANSWER = "x = 2：テントは２つ、子どもは１１人（4x + 3 = 6x − 1）"
+# The sizes the dialog is used at: a phone, a tablet both ways round, a projector.
+DIALOG_SIZES = ("phone", "ipad-landscape", "ipad-portrait", "projector")
+
+
+def dialog_misfits(page, width, height):
+    """What of the open dialog a finger cannot reach: a control under 44 CSS pixels, or
+    outside the viewport."""
+    boxes = page.server.do("eval", js="""[...document.querySelectorAll(
+        '#problem input, #problem button')].filter((n) => n.offsetParent !== null)
+      .map((n) => { const r = n.getBoundingClientRect();
+                    return [n.id, r.left, r.top, r.width, r.height]; })""")
+    wrong = [f"{n} is {w:.0f}x{h:.0f}" for n, _, _, w, h in boxes if w < 44 - 0.01 or h < 44 - 0.01]
+    wrong += [f"{n} at {x:.0f},{y:.0f} leaves the {width}x{height} viewport" for n, x, y, w, h
+              in boxes if x < 0 or y < 0 or x + w > width + 0.5 or y + h > height + 0.5]
+    return wrong, len(boxes)
+
+
+def case_problem_dialog(browser, url, case):
+    """The dialog 「問題の設定」 from the margin's tool 問題, at a phone, a tablet both ways
+    round and a projector, by taps (clicks outside chromium) and keys: the tool as large as a
+    finger and described; the fields labelled, in their ranges, with the problem played;
+    typed into key by key, a stray key among them, the preview follows each key with the
+    word problem or the reason it cannot be played, and この問題にする takes only a problem
+    that can be; the answer shows only on request; Escape and キャンセル leave the lesson and
+    the address as they were, the focus back on the tool, and the next opening on the
+    problem played; この問題にする opens the page at the problem's address, which plays it,
+    storing nothing; the tool is disabled while a run plays."""
+    engine = getattr(browser, "engine", "chromium")
+    for size in DIALOG_SIZES:
+        width, height, density, mobile = DEVICES[size]
+        touch = engine == "chromium"
+        page = Page(browser, url, f"{case}-{size}", width=width, height=height,
+                    scale=1 if engine == "webkit" else density, touch=touch,
+                    mobile=mobile and touch)
+        try:
+            problem_dialog_at(page, url, size, width, height, touch)
+            page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+        finally:
+            page.close()
+
+
+def problem_dialog_at(page, url, size, width, height, touch):
+    def press_on(selector):
+        x, y = centre_of(page, selector)
+        if touch:
+            page.server.do("tap", x=x, y=y)
+        else:
+            page.click(x, y)
+
+    def select_and_type(text):
+        page.server.do("shortcut", keys=["Control", "a"])
+        page.server.do("type", text=text)
+
+    at = f"{size} {width}x{height}"
+    x, y, w, h = tool_box(page, "#problem-button")
+    lesson = page.server.do("eval", js="TentView.layout()")
+    over = (x < lesson["left"] + lesson["width"] and x + w > lesson["left"] and
+            y < lesson["top"] + lesson["height"] and y + h > lesson["top"])
+    if w < 44 or h < 44 or over:
+        raise Failure(f"{at}: the tool 問題 is {w}x{h} at {x},{y}, over the lesson {lesson}"
+                      if over else f"{at}: the tool 問題 is {w}x{h}, under 44x44")
+    label = page.server.do("eval", js="document.getElementById('problem-button').textContent")
+    if label != "問題" or description_of(page, "#problem-button") != TOOL_DESCRIPTION:
+        raise Failure(f"{at}: the tool says {label!r}, described as "
+                      f"{description_of(page, '#problem-button')!r}")
+    writes = len(page.writes())
+
+    press_on("#problem-button")
+    got = wait_dialog(page, "the dialog open from the tool", open=True, notice=None,
+                      values=["3", "6", "5", "-2"], preview=EXAMPLE, answer=None, accept=True,
+                      focus="problem-a", expanded="false", show="答えを見る")
+    if [tuple(f) for f in got["fields"]] != FIELDS:
+        raise Failure(f"{at}: the fields are {got['fields']}, not {FIELDS}")
+    if page.server.do("eval", js="document.getElementById('problem-preview')"
+                                 ".getAttribute('aria-live')") != "polite":
+        raise Failure(f"{at}: the preview is no polite live region")
+    if touch:
+        # What chromium gives a screen reader (its protocol has the tree): the dialog by its
+        # title, told the intro as it opens, and each field by its label, with its range.
+        tree = page.server.do("axtree")
+        said = [(n["name"], n["description"]) for n in tree if n["role"] == "dialog"]
+        fields = [(n["name"], n["states"].get("valuemin"), n["states"].get("valuemax"))
+                  for n in tree if n["role"] == "spinbutton"]
+        if said != [("問題の設定", INTRO)] or fields != FIELDS:
+            raise Failure(f"{at}: a screen reader is given the dialog {said}, fields {fields}")
+    wrong, count = dialog_misfits(page, width, height)
+    if wrong:
+        page.save(page.shot(), f"misfit-{size}")
+        raise Failure(f"{at}: " + "; ".join(wrong))
+    page.save(page.shot(), f"open-{size}")
+
+    # Key by key; each key's preview from the program before the next key.
+    for field, key, preview, playable in DIALOG_KEYS:
+        if field:
+            if field != "a":
+                page.server.do("press", key="Tab")
+            wait_dialog(page, f"the focus on {field}", focus=f"problem-{field}")
+            page.server.do("shortcut", keys=["Control", "a"])
+        if len(key) == 1:
+            page.server.do("type", text=key)
+        else:
+            page.server.do("press", key=key)
+        wait_dialog(page, f"the preview after {key!r} into {field or 'the field'}",
+                    preview=preview, accept=playable, answer=None)
+    page.save(page.shot(), f"typed-{size}")
+    # On from the last number: the answer's button, この問題にする, キャンセル.
+    order = []
+    for _ in range(3):
+        page.server.do("press", key="Tab")
+        order.append(dialog(page)["focus"])
+    if order != ["problem-show-answer", "problem-accept", "problem-cancel"]:
+        raise Failure(f"{at}: Tab from the last number goes to {order}")
+
+    # The answer only on request, and hidden again by the same button.
+    press_on("#problem-show-answer")
+    wait_dialog(page, "the answer shown", answer=DIALOG_ANSWER, show="答えを隠す", expanded="true")
+    page.save(page.shot(), f"answer-{size}")
+    press_on("#problem-show-answer")
+    wait_dialog(page, "the answer hidden", answer=None, show="答えを見る", expanded="false")
+
+    # Escape leaves everything as it was; the next opening, by the keyboard, shows the
+    # problem played, not what was typed; キャンセル leaves everything as it was too.
+    search = page.server.do("eval", js="location.search")
+    page.server.do("press", key="Escape")
+    wait_dialog(page, "the dialog closed by Escape", open=False, focus="problem-button")
+    page.server.do("press", key="Enter")
+    wait_dialog(page, "the dialog open by Enter on the tool", open=True,
+                values=["3", "6", "5", "-2"], preview=EXAMPLE, answer=None, focus="problem-a")
+    select_and_type("6")
+    wait_dialog(page, "the preview of 6,6,5,-2", accept=False)
+    press_on("#problem-cancel")
+    wait_dialog(page, "the dialog closed by キャンセル", open=False, focus="problem-button")
+    if page.server.do("eval", js="location.search") != search or len(page.writes()) != writes:
+        raise Failure(f"{at}: the dialog closed changed the address or wrote to the lesson")
+
+    # この問題にする: the page anew at the problem's address, playing it.
+    press_on("#problem-button")
+    wait_dialog(page, "the dialog open again", open=True, values=["3", "6", "5", "-2"])
+    for k, number in enumerate(["4", "3", "6", "-1"]):
+        if k:
+            page.server.do("press", key="Tab")
+        select_and_type(number)
+    wait_dialog(page, "the preview of 4,3,6,-1", preview=DIALOG_KEYS[-1][2], accept=True)
+    press_on("#problem-accept")
+    page.server.do("navigated", until="location.search.endsWith('a=4&b=3&c=6&d=-1')")
+    got = page.server.do("eval", js="""[location.search, (() => {
+      try { return localStorage.length + sessionStorage.length; } catch (e) { return 0; } })(),
+      document.cookie]""")
+    if got != [search + "&a=4&b=3&c=6&d=-1", 0, ""]:
+        raise Failure(f"{at}: after この問題にする the address, storage and cookies are {got}")
+    page.check_alive()
+    press_on("[data-element=Command1]")
+    wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden && "
+            f"!{el_js('Command3')}.disabled")
+    for name, want in (("Command3", "４人ずつ"), ("Command4", "６人ずつ")):
+        if caption_of(page, name) != want:
+            raise Failure(f"{at}: at the new address {name} says {caption_of(page, name)!r}")
+    page.save(page.shot(), f"accepted-{size}")
+
+    # While a run plays the tool is disabled in its place, and a tap on it opens nothing:
+    # the tap on the hold tool after it is handled after it.
+    press_on("[data-element=Combo1] input")
+    select_and_type("100")
+    page.wait_taken("typing 100")
+    press_on("[data-element=Command3]")
+    wait_js(page, "the run playing", "!document.getElementById('tool-hold').hidden")
+    if not page.server.do("eval", js="document.getElementById('problem-button').disabled"):
+        raise Failure(f"{at}: the tool 問題 is enabled while a run plays")
+    press_on("#problem-button")
+    press_on("#tool-hold")
+    wait_js(page, "the run held", "!document.getElementById('held').hidden")
+    if dialog(page)["open"]:
+        raise Failure(f"{at}: a tap on the disabled tool opened the dialog")
+    page.save(page.shot(), f"held-{size}")
+    press_on("#tool-hold")
+    press_on("[data-element=Combo1] input")
+    select_and_type(" 1")
+    wait_js(page, "the run's end", f"!{el_js('Command1')}.disabled && "
+            "document.getElementById('tool-hold').hidden && "
+            "!document.getElementById('problem-button').disabled")
+    press_on("#problem-button")
+    wait_dialog(page, "the dialog after the run", open=True, values=["4", "3", "6", "-1"],
+                preview=DIALOG_KEYS[-1][2])
+    page.server.do("press", key="Escape")
+    wait_dialog(page, "the dialog closed", open=False)
+    log(f"  {at}: {count} controls in the dialog, each a finger's size, in the viewport")
+
+
 SHARED = {name: e2e.CASES[name] for name in
           ("title", "start", "toggles", "run-three", "run-three-move", "run-five",
            "run-five-move", "quit-button-mid-walk", "disabled-clicks", "bad-speed-texts",
@@ -2883,7 +3443,9 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          "folder-csp": lambda b, u, c: case_folder(b, u, c, STRICT_POLICY),
          "orca": lambda engine, u, c: case_orca(engine, u, c),
          "print": case_print, "forced-colours": case_forced_colours,
-         "no-selection": case_no_selection, "help-backdrop": case_help_backdrop}
+         "no-selection": case_no_selection, "help-backdrop": case_help_backdrop,
+         "problem-link": case_problem_link, "problem-dialog": case_problem_dialog,
+         "same-writes-problems": case_same_writes}
 
 
 class HeardPage:

@@ -33,7 +33,8 @@ self.addEventListener('fetch', (event) => {
   // after a newer build's worker has taken over and removed it, and it would stay.
   const kept = (r) => caches.match(r, { cacheName: CACHE, ignoreSearch: true });
   event.respondWith((async () => {
-    // "index.html?writes" is index.html; the folder's own address is its index.html.
+    // "index.html?a=4&b=3&c=6&d=-1" (a problem's address) is index.html; the folder's own
+    // address, with a problem's or not, is its index.html.
     const hit = await kept(request) ||
       (request.mode === 'navigate' && new URL(request.url).pathname.endsWith('/') &&
        await kept('index.html'));

@@ -23,6 +23,7 @@ var TentView = (() => {
   let sceneBox = null;
   let announced = 0; // sentences given to the live regions
   let pictures = []; // the scene's pictures as a screen reader finds them
+  let start = null; // the control that has the focus as the lesson shows
 
   // A page that cannot start says so, and what to do, rather than staying green: the
   // folder edition opened as a file (browsers refuse it the program's .wasm), a browser
@@ -339,6 +340,7 @@ var TentView = (() => {
     // web font has loaded, a canvas measures the text in a fallback face.
     show(focusId) {
       const n = nodes[focusId].node;
+      start = n.control_ || n;
       // The pictures the first frame shows are in it: it waits for them as for the faces.
       TentDrawing.addressAll();
       const drawn = [];
@@ -367,7 +369,7 @@ var TentView = (() => {
         for (const { info, node } of labels) sizeLabel(node, info, faces, family);
         shown = true;
         root.style.visibility = '';
-        (n.control_ || n).focus();
+        start.focus();
         requestAnimationFrame(() => {
           performance.mark('lesson-shown');
           // After this frame is drawn: the pictures that do not show yet.
@@ -378,6 +380,12 @@ var TentView = (() => {
       // Said while the program is in this call, so that a listener may ask it for more; once
       // it waits, a call into it would be taken for part of the wait.
       document.dispatchEvent(new Event('tent-shown'));
+    },
+
+    // The focus to where the lesson started with it, for a dialog of the page that closes
+    // with no control of the lesson's to go back to.
+    focusStart() {
+      if (start && start.isConnected && !start.disabled) start.focus();
     },
 
     // The size of a label's caption in the page's face, or in `family` where given.
@@ -425,6 +433,10 @@ var TentView = (() => {
       }
       // In their places: nothing is fitted again.
       hold.hidden = step.hidden = !running;
+      // The problem is set between runs, never in the middle of one.
+      const problem = document.getElementById('problem-button');
+      if (running) keepFocusFrom(problem);
+      problem.disabled = running;
       hold.classList.toggle('held', held);
       hold.setAttribute('aria-label', held ? hold.dataset.resume : hold.dataset.hold);
     },

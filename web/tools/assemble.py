@@ -150,7 +150,8 @@ def write_service_worker(page_dir, out_dir):
 
 
 # The page's own scripts, in the order they run: each defines what the next ones use.
-PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "fit.js", "view.js", "about.js", "print.js"]
+PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "fit.js", "view.js", "about.js", "problem.js",
+                "print.js"]
 
 
 def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir,

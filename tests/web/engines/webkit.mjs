@@ -221,6 +221,9 @@ class WebKit {
     await this.evaluate(KEEP_ERRORS);
   }
 
+  // A document the page went to by itself keeps its errors from now on, as one opened does.
+  async watch() { await this.evaluate(KEEP_ERRORS); }
+
   async screenshot() {
     return Buffer.from(await this.wd('GET', `${this.session}/screenshot`), 'base64');
   }
