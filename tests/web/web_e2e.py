@@ -3175,7 +3175,8 @@ BAD_LINKS = {  # the address's numbers: what the teacher is told, the fields
 def case_problem_link(browser, url, case):
     """The problem in the page's address: ?a=4&b=3&c=6&d=-1 plays it, with its numbers in the
     captions, in what a screen reader is told and hears and in the help, every child drawn
-    and each tent stretched to its box; from the one file as from the folder on a web server.
+    and each tent stretched to its box; from the one file as from the folder on a web server
+    (and, in Firefox, which reads its files there, from the folder opened as a file).
     An address whose numbers cannot be played, or read, opens the example, with the
     program's reason shown to the teacher in the dialog, which holds the address's numbers;
     closed, it leaves the example's lesson, the focus on スタート."""
@@ -3197,6 +3198,15 @@ def case_problem_link(browser, url, case):
                 page.close()
         finally:
             served.close()
+        # Firefox alone lets the folder opened as a file read its program (no-blank).
+        if getattr(browser, "engine", "chromium") == "firefox":
+            folder = "file://" + os.path.join(folder_of(url), "index.html")
+            page = Page(browser, problem_url(folder + "?writes", "4,3,6,-1"), case)
+            try:
+                play_linked(page, "4,3,6,-1")
+                log("  4,3,6,-1: played from the folder's address as a file")
+            finally:
+                page.close()
     for query, (reason, values) in BAD_LINKS.items():
         page = Page(browser, f"{url}&{query}", case)
         try:
@@ -3204,7 +3214,7 @@ def case_problem_link(browser, url, case):
             got = wait_dialog(page, f"the dialog for {query}", open=True,
                               notice=NOTICE.format(reason), values=values,
                               preview=REASON.format(reason), accept=False, focus="problem-a")
-            page.save(page.shot(), f"bad-{query}")
+            page.save(page.shot(), "bad-" + query.replace("&", "-").replace("=", ""))
             log(f"  {query}: {got['notice']}")
             page.server.do("press", key="Escape")
             wait_dialog(page, "the dialog closed by Escape", open=False)
