@@ -2234,6 +2234,15 @@ def play_session(page, seen=None):
         time.sleep(0.05)
 
 
+def at_rest(page):
+    """A screenshot of the lesson as it waits for the teacher, once it shows the hold tool
+    gone from the margin, as the tool goes with a run's last writes: WebKit on a loaded
+    machine hands over a frame drawn a little before them."""
+    x, y = centre_of(page, "#tool-hold")
+    return page.wait_for("the lesson at rest", lambda shot: [] if shot.at(x, y) == (0, 128, 0)
+                         else [f"the hold tool's place shows {shot.at(x, y)}"])
+
+
 def half(shot):
     """A shot at half its size, every other pixel of every other row."""
     w, h = shot.width // 2, shot.height // 2
@@ -2283,7 +2292,7 @@ def case_same_writes(browser, url, case):
             page = launch(browser, problem_url(url, problem) if problem else url, case)
             shots = []
             try:
-                play_session(page, lambda state: shots.append(page.shot()))
+                play_session(page, lambda state: shots.append(at_rest(page)))
                 in_browser = page.writes()
             finally:
                 page.close()
