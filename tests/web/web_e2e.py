@@ -3055,15 +3055,18 @@ def problem_url(url, problem):
     return f"{url}{'&' if '?' in url else '?'}a={a}&b={b}&c={c}&d={d}"
 
 
+# A field's label is looked up by its "for", not read from the field's own list of labels,
+# which WebKitGTK's web process now and then crashes over, in a collection after it.
 DIALOG_JS = """(() => {
   const d = document.getElementById('problem');
+  const label = (f) => document.querySelector(`label[for="${f.id}"]`)?.textContent ?? null;
   const fields = [...d.querySelectorAll('input')];
   const a = document.getElementById('problem-answer');
   const show = document.getElementById('problem-show-answer');
   return { open: d.open, notice: d.querySelector('#problem-notice').hidden ? null
              : d.querySelector('#problem-notice').textContent,
            values: fields.map((f) => f.value),
-           fields: fields.map((f) => [f.labels[0] && f.labels[0].textContent, +f.min, +f.max]),
+           fields: fields.map((f) => [label(f), +f.min, +f.max]),
            preview: document.getElementById('problem-preview').textContent,
            answer: a.hidden ? null : a.textContent, show: show.textContent,
            expanded: show.getAttribute('aria-expanded'),
