@@ -87,20 +87,9 @@ const commands = {
   open: async ({ url, width = 858, height = 441, scale = 1, touch = false, mobile = false,
                  until = SHOWN_YET, prelude }) => {
     const t0 = Date.now();
-    for (let again = false; ; again = true) {
-      const crashes = engine.crashes || 0;
-      try {
-        await engine.open({ url, width, height, scale, touch, mobile, prelude });
-        await engine.evaluate(settled(until));
-        return { loadMs: Date.now() - t0 };
-      } catch (e) {
-        // WebKitGTK's web process, drawing on Xvfb's software GL, crashes now and then under
-        // load, which no page can cause: a load that failed by such a crash is made once
-        // more, and said; any other failure, or a second crash, is the page's.
-        if (again || (engine.crashes || 0) === crashes) throw e;
-        process.stderr.write(`the web process crashed opening ${url}: opened again\n`);
-      }
-    }
+    await engine.open({ url, width, height, scale, touch, mobile, prelude });
+    await engine.evaluate(settled(until));
+    return { loadMs: Date.now() - t0 };
   },
   navigated: async ({ until }) => {
     // While the old document goes, a question to it may fail: it is asked again.

@@ -161,13 +161,7 @@ class WebKit {
     this.driver = spawn(DRIVER, [`--port=${port}`, '--host=local'],
                         { env: { ...this.screen.env, GDK_SCALE: String(scale),
                                  WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' },
-                          stdio: ['ignore', 'ignore', 'pipe'] });
-    // Its standard error (and MiniBrowser's) goes on to ours; a crash of the web process is
-    // counted, for the open command to know a load that failed by it.
-    this.driver.stderr.on('data', (d) => {
-      process.stderr.write(d);
-      this.crashes += (String(d).match(/WebProcess CRASHED/g) || []).length;
-    });
+                          stdio: ['ignore', 'ignore', 'inherit'] });
     await until('WebKitWebDriver', async () => {
       if (this.driver.exitCode !== null) throw new Error('WebKitWebDriver ended');
       try {
@@ -198,9 +192,6 @@ class WebKit {
     this.driver = this.screen = null;
     this.size = null;
   }
-
-  // Crashes of the web process seen on the driver's standard error.
-  crashes = 0;
 
   async wd(method, where, body) {
     const r = await fetch(this.base + where, {
