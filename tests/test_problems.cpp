@@ -373,6 +373,45 @@ private slots:
                      std::string(text.startsWith("3") ? "3,6,5,-2" : "4,3,6,-1"));
     }
 
+    // A problem asked for from outside: played when it can be, else the example with the
+    // notice; the dialog's preview of the fields as they stand.
+    void aProblemAskedForFromOutsideIsPlayedOrSaysWhy_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("played");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("playable") << "4,3,6,-1"
+                                  << "4,3,6,-1"
+                                  << "";
+        QTest::newRow("not whole") << "3,6,5,-1"
+                                   << "3,6,5,-2"
+                                   << "指定された問題は使えないので、はじめの問題にしました："
+                                      "テントの数が整数になりません。";
+        QTest::newRow("unreadable") << "4,x,6,-1"
+                                    << "3,6,5,-2"
+                                    << "指定された問題は使えないので、はじめの問題にしました："
+                                       "４つの整数として読めません。";
+        QTest::newRow("empty") << ""
+                               << "3,6,5,-2"
+                               << "指定された問題は使えないので、はじめの問題にしました："
+                                  "４つの整数として読めません。";
+    }
+    void aProblemAskedForFromOutsideIsPlayedOrSaysWhy()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, played);
+        QFETCH(QString, notice);
+        const problem::Asked asked = problem::ask(written.toStdString());
+        QCOMPARE(QString::fromStdString(problem::written(asked.problem)), played);
+        QCOMPARE(QString::fromStdString(asked.notice), notice);
+        const problem::Preview p = problem::preview(written.toStdString());
+        QCOMPARE(p.playable, notice.isEmpty());
+        if (notice.isEmpty())
+            QVERIFY(!p.sentence.empty() && !p.answer.empty());
+        else
+            QVERIFY(p.answer.empty());
+    }
+
     void everyProblemIsLaidOutWithinItsBox()
     {
         Faults fault;

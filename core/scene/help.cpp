@@ -519,6 +519,12 @@ constexpr std::array kKeys{
         // TRANSLATORS: 「問題の設定」 is the name of the window where the problem is set.
         N_("「問題の設定」を開き、授業の文章題の数を決めます（動いている間は開けません）。"),
         kDesktop},
+    // TRANSLATORS: the margin's button that opens 「問題の設定」, named as it shows.
+    Key{N_("余白の「問題」"),
+        N_("「問題の設定」を開き、授業の文章題の数を決めます（動いている間は押せません）。"
+           "「この問題にする」で、その問題のアドレスのページになるので、ブックマークやリンクに"
+           "しておけます。"),
+        kWeb},
     // TRANSLATORS: the right mouse button, the keyboard's menu key and Shift+F10.
     Key{N_("右クリック、メニューキー、Shift+F10"),
         N_("問題の設定、一時停止と再開、1歩進める、全画面表示、ヘルプのメニューを開きます。"),
