@@ -130,7 +130,7 @@ Plan bestPlan(const RowStyle& style, int room, int rest, int tents)
 // Where the count has got to after `n` children: each drawn tent's room spread over its
 // width, the hidden tents' children over the space of "・・・", those left over at the
 // berths' pitch.
-std::vector<float> progressOf(const Plan& plan, int room, int rest, int tents, int children)
+std::vector<float> progressOf(const Plan& plan, int room, int tents, int children)
 {
     std::vector<float> at;
     const int hiddenTents = tents - plan.drawn;
@@ -153,7 +153,6 @@ std::vector<float> progressOf(const Plan& plan, int room, int rest, int tents, i
             at.push_back(float(plan.tentLeft.back()) + float(n) * perChild);
         }
     }
-    (void)rest;
     return at;
 }
 
@@ -336,7 +335,7 @@ Scene laidOut(const problem::Problem& p)
     s.elements.insert(s.elements.end(), children.begin(), children.end());
     for (int r = 0; r < 2; ++r) {
         Row& row = s.rows[std::size_t(r)];
-        row.progress = progressOf(plans[r], row.room, row.rest, s.tents, s.children);
+        row.progress = progressOf(plans[r], row.room, s.tents, s.children);
         row.phases = phasesOf(row, plans[r], kStyles[r].ellipsisLevel, s.tents, s.children);
         // The story's tents: the drawn ones with their berths, the hidden ones without.
         std::int16_t berth = row.firstBerth;
