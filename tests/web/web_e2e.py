@@ -3001,6 +3001,18 @@ def case_help_backdrop(browser, url, case):
                 if focused(page) != opener:
                     raise Failure(f"{device}: after a {how} on the backdrop the focus is on "
                                   f"{focused(page)}, not {opener}")
+            # Closed and opened again in one task, as a key pressed while it closes is
+            # handled before the closing's event: Escape then still puts the focus back.
+            page.server.do("eval", js="""(() => {
+              const link = document.querySelector('#credit a');
+              link.focus(); link.click();
+              document.getElementById('about').close();
+              link.focus(); link.click(); })()""")
+            wait_eval(page, f"{device}: the help opened again as it closed", open_js)
+            page.server.do("press", key="Escape")
+            wait_eval(page, f"{device}: the help opened as it closed, then closed by Escape",
+                      f"!{open_js} && document.activeElement === document.querySelector("
+                      "'#credit a')")
             log(f"  {device} {size[0]}x{size[1]}: closed by a {' and a '.join(fingers)} on the "
                 f"backdrop, {x:.0f} CSS pixels beside the help")
             page.save(page.shot(), f"closed-{device}")
@@ -3089,8 +3101,11 @@ def wait_dialog(page, what, **want):
             return got
         if time.monotonic() > end:
             page.save(page.shot(), "dialog-" + what.replace(" ", "-"))
+            focused = page.server.do("eval", js="document.activeElement &&"
+                                     " document.activeElement.outerHTML.slice(0, 120)")
             raise Failure(f"{what}: " + "; ".join(f"{k} is {g!r}, not {w!r}"
-                                                  for k, (g, w) in wrong.items()))
+                                                  for k, (g, w) in wrong.items()) +
+                          f" (the focus on {focused})")
         time.sleep(0.03)
 
 
@@ -3391,6 +3406,19 @@ def problem_dialog_at(page, url, size, width, height, touch):
     wait_dialog(page, "the dialog closed by キャンセル", open=False, focus="problem-button")
     if page.server.do("eval", js="location.search") != search or len(page.writes()) != writes:
         raise Failure(f"{at}: the dialog closed changed the address or wrote to the lesson")
+    # Closed and opened again in one task, as a key pressed while it closes is handled
+    # before the closing's event: the event that arrives then changes nothing, and the next
+    # closing still puts the focus back on the tool.
+    page.server.do("eval", js="""(() => {
+      const tool = document.getElementById('problem-button');
+      tool.click();
+      document.getElementById('problem').close();
+      tool.focus();
+      tool.click(); })()""")
+    wait_dialog(page, "the dialog opened again as it closed", open=True, focus="problem-a")
+    page.server.do("press", key="Escape")
+    wait_dialog(page, "the dialog opened as it closed, then closed", open=False,
+                focus="problem-button")
 
     # この問題にする: the page anew at the problem's address, playing it.
     press_on("#problem-button")

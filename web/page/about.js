@@ -11,6 +11,7 @@ var TentAbout = (() => {
   const dialog = document.getElementById('about');
   const content = document.getElementById('about-content');
   let opener = null;
+  let toPutBack = false;
 
   const el = (tag, attrs = {}, text = null) => {
     const n = document.createElement(tag);
@@ -44,6 +45,7 @@ var TentAbout = (() => {
   function open(partId) {
     if (!dialog.isConnected || dialog.open || !content.childElementCount) return;
     opener = document.activeElement;
+    toPutBack = true;
     dialog.showModal();
     const part = partId && document.getElementById(`about-${partId}`);
     content.scrollTop = part ? part.offsetTop - content.offsetTop : 0;
@@ -51,6 +53,10 @@ var TentAbout = (() => {
   }
 
   dialog.addEventListener('close', () => {
+    // Once per opening, and not while open again: a browser may hold a closing's event back
+    // until a later closing (chromium, when a key reopened it first), then fire them all.
+    if (dialog.open || !toPutBack) return;
+    toPutBack = false;
     // Back to where the focus was, unless that is gone or off (a run's button meanwhile).
     const back = opener && opener.isConnected && !opener.disabled && opener.offsetParent !== null
       ? opener : document.getElementById('help-button');

@@ -22,6 +22,7 @@ var TentProblem = (() => {
   let played = []; // the problem played, as the fields show it
   let answerShown = false;
   let opener = null;
+  let toPutBack = false;
 
   const numbers = () => fields.map((f) => f.value);
 
@@ -80,6 +81,7 @@ var TentProblem = (() => {
     fields.forEach((f, k) => { f.value = values[k]; });
     answerShown = false;
     update();
+    toPutBack = true;
     dialog.showModal();
     fields[0].focus();
     fields[0].select();
@@ -114,6 +116,10 @@ var TentProblem = (() => {
   // typed. Escape and キャンセル close it, and the focus goes back to the tool; after the
   // dialog the page opened for a link, to where the lesson starts.
   dialog.addEventListener('close', () => {
+    // Once per opening, and not while open again: a browser may hold a closing's event back
+    // until a later closing (chromium, when a key reopened it first), then fire them all.
+    if (dialog.open || !toPutBack) return;
+    toPutBack = false;
     const back = opener && opener.isConnected && !opener.disabled && opener.offsetParent !== null
       ? opener : null;
     opener = null;
