@@ -3,6 +3,8 @@
 #include "application.h"
 
 #include "text/catalogue.h"
+#include "text/format.h"
+#include "text/frame.h"
 
 #include "pictures.h"
 
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace scene {
@@ -30,13 +33,11 @@ std::vector<Held>* held = nullptr;
 [[noreturn]] void noDisplay()
 {
     const QByteArray x11 = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
-    QByteArray which = !wayland.isEmpty() ? "Wayland display \"" + wayland + "\""
-                       : !x11.isEmpty()   ? "display \"" + x11 + "\""
-                                          : QByteArray("display (DISPLAY is not set)");
-    std::fprintf(stderr,
-                 "tent-lesson: cannot open the %s; the lesson needs a desktop session to "
-                 "show its window.\n",
-                 which.constData());
+    const std::string line =
+        !wayland.isEmpty() ? text::fill(text::tr(text::frame::kNoWayland), {wayland.constData()})
+        : !x11.isEmpty()   ? text::fill(text::tr(text::frame::kNoDisplay), {x11.constData()})
+                           : std::string(text::tr(text::frame::kNoDisplaySet));
+    std::fprintf(stderr, "%s\n", line.c_str());
     // Straight out: Qt would abort after a fatal message, and nothing of the program has
     // been made yet that needs an orderly end.
     std::_Exit(1);
@@ -58,7 +59,7 @@ bool displayUnreachable()
 // to explain: what it said while failing, in its own format, then its fatal message.
 [[noreturn]] void qtFailed(const QString& fatal)
 {
-    std::fprintf(stderr, "tent-lesson: Qt cannot start the window:\n");
+    std::fprintf(stderr, "%s\n", std::string(text::tr(text::frame::kQtFailed)).c_str());
     for (const Held& m : *held) {
         const QByteArray category =
             m.category.isEmpty() || m.category == "default" ? QByteArray() : m.category + ": ";

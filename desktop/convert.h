@@ -7,6 +7,7 @@
 
 #include "animation/keys.h"
 #include "scene/description.h"
+#include "text/catalogue.h"
 
 #include <QColor>
 #include <QString>
@@ -19,6 +20,8 @@ QColor qcolor(Colour c);
 
 // The core's texts are UTF-8; they become Qt's UTF-16 here.
 QString qtext(std::string_view s);
+// A text of the catalogue, in the lesson's language.
+inline QString qtext(text::Text t) { return qtext(text::tr(t)); }
 
 // A key of the core's tables as Qt names it.
 Qt::Key qtKey(animation::Key k);

@@ -2,7 +2,11 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "helpdialog.h"
 
+#include "convert.h"
+
 #include "scene/help.h"
+#include "scene/menu.h"
+#include "text/frame.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -66,12 +70,12 @@ QString HelpDialog::html()
 
 HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("ヘルプ — １次方程式の利用"));
+    setWindowTitle(qtext(text::frame::kHelpWindowTitle));
     setObjectName(QStringLiteral("help"));
     browser_ = new QTextBrowser(this);
     browser_->setOpenLinks(false);
     browser_->setHtml(html());
-    browser_->setAccessibleName(QStringLiteral("ヘルプ"));
+    browser_->setAccessibleName(qtext(labelOf(Command::Help, false)));
     // A caret that the arrow keys move line by line, which a screen reader reads out as it
     // moves; the dialog says on opening what the help holds and how to read it.
     browser_->setTextInteractionFlags(browser_->textInteractionFlags() |

@@ -39,6 +39,7 @@ template <> char* QTest::toString(const problem::Problem& p)
 namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString q(text::Text t) { return q(text::tr(t)); }
 
 // The program's lesson window on a scripted clock, opened as the command line asks.
 struct Classroom {
@@ -169,7 +170,7 @@ private slots:
         QTest::addColumn<bool>("offered");
         const auto sentence = [](problem::Problem p) { return q(problem::sentence(p)); };
         const auto because = [](problem::Fault f) {
-            return q(problem::kTexts.invalid) + q(problem::reason(f)) + u'。';
+            return QStringLiteral("この数では授業ができません：") + q(problem::reason(f)) + u'。';
         };
         const QString unread = q(problem::previewUnread().reason);
         QTest::newRow("opened with the problem played")

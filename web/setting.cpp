@@ -81,7 +81,7 @@ val setting()
 {
     const problem::Texts& t = problem::kTexts;
     val texts = val::object();
-    const std::pair<const char*, std::string_view> named[] = {
+    const std::pair<const char*, text::Text> named[] = {
         {"title", t.title},
         {"intro", t.intro},
         {"accept", t.accept},
@@ -92,17 +92,17 @@ val setting()
         {"toolDescription", t.toolDescription},
     };
     for (const auto& [key, text] : named)
-        texts.set(key, std::string(text));
+        texts.set(key, std::string(text::tr(text)));
     const std::array<int, 4> played = problem::numbersOf(scene::current().problem);
     val fields = val::array();
     for (std::size_t i = 0; i < problem::kFields.size(); ++i) {
         const problem::Field& f = problem::kFields[i];
         val field = val::object();
         field.set("name", std::string(kLinkNames[i]));
-        field.set("label", std::string(f.label));
+        field.set("label", std::string(text::tr(f.label)));
         field.set("least", f.least);
         field.set("most", f.most);
-        field.set("unit", std::string(f.unit));
+        field.set("unit", std::string(text::tr(f.unit)));
         field.set("value", std::to_string(played[i]));
         fields.call<void>("push", field);
     }

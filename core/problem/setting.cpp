@@ -10,29 +10,32 @@
 namespace problem {
 
 using text::N_;
+using text::NC_;
 using text::tr;
 
 // clang-format off
 const std::array<Field, 4> kFields{{
-    {"上の段：１つのテントに入る人数", kLeastRoom, kMostRoom, "人"},
-    {"上の段：入れない人数（空きはマイナス）", -(kMostRoom - 1), kMostLeftOver, "人"},
-    {"下の段：１つのテントに入る人数", kLeastRoom, kMostRoom, "人"},
-    {"下の段：入れない人数（空きはマイナス）", -(kMostRoom - 1), kMostLeftOver, "人"},
+    {N_("上の段：１つのテントに入る人数"), kLeastRoom, kMostRoom, NC_("unit", "人")},
+    {N_("上の段：入れない人数（空きはマイナス）"), -(kMostRoom - 1), kMostLeftOver, NC_("unit", "人")},
+    {N_("下の段：１つのテントに入る人数"), kLeastRoom, kMostRoom, NC_("unit", "人")},
+    {N_("下の段：入れない人数（空きはマイナス）"), -(kMostRoom - 1), kMostLeftOver, NC_("unit", "人")},
 }};
 
 const Texts kTexts{
-    .title = "問題の設定",
-    .menuItem = "問題の設定…",
-    .intro = "上の段と下の段で、１つのテントに入る人数と、入りきらずに残る人数を決めます。最後のテントに空きができるときは、空きの数をマイナスで書きます。",
-    .accept = "この問題にする",
-    .cancel = "キャンセル",
-    .showAnswer = "答えを見る",
-    .hideAnswer = "答えを隠す",
-    .invalid = "この数では授業ができません：",
-    .badSource = "指定された問題は使えないので、はじめの問題にしました：",
-    .unreadable = "４つの整数として読めません",
-    .tool = "問題",
-    .toolDescription = "「問題の設定」を開き、授業の文章題の数を決めます（動いている間は使えません）",
+    .title = N_("問題の設定"),
+    .menuItem = N_("問題の設定…"),
+    .intro = N_("上の段と下の段で、１つのテントに入る人数と、入りきらずに残る人数を決めます。最後のテントに空きができるときは、空きの数をマイナスで書きます。"),
+    .accept = N_("この問題にする"),
+    .cancel = N_("キャンセル"),
+    .showAnswer = N_("答えを見る"),
+    .hideAnswer = N_("答えを隠す"),
+    // TRANSLATORS: {1} is why, one of the reasons such as 「テントの数が整数になりません」.
+    .invalid = N_("この数では授業ができません：{1}。"),
+    // TRANSLATORS: {1} is why, one of the reasons such as 「テントの数が整数になりません」.
+    .badSource = N_("指定された問題は使えないので、はじめの問題にしました：{1}。"),
+    .unreadable = N_("４つの整数として読めません"),
+    .tool = N_("問題"),
+    .toolDescription = N_("「問題の設定」を開き、授業の文章題の数を決めます（動いている間は使えません）"),
 };
 // clang-format on
 
@@ -46,19 +49,23 @@ Preview preview(const Problem& p)
     Preview v;
     v.playable = bool(solved);
     if (!solved) {
-        v.reason = std::string(kTexts.invalid) + reason(solved.fault) + "。";
+        v.reason = text::fill(tr(kTexts.invalid), {std::string_view(reason(solved.fault))});
         return v;
     }
     v.sentence = sentence(p);
-    v.answer = "x = " + std::to_string(solved.tents) + "：テントは" + fullWidth(solved.tents) +
-               "つ、子どもは" + fullWidth(solved.children) + "人（" + equation(p) + "）";
+    const auto n = [](int v) { return text::captionNumber(v); };
+    // TRANSLATORS: {1} is x, {2} the same as the number of tents, {3} the number of
+    // children, {4} the equation, "3x + 6 = 5x − 2".
+    v.answer = text::fill(tr(N_("x = {1}：テントは{2}つ、子どもは{3}人（{4}）")),
+                          {std::string_view(std::to_string(solved.tents)), n(solved.tents),
+                           n(solved.children), equation(p)});
     return v;
 }
 
 Preview previewUnread()
 {
     Preview v;
-    v.reason = std::string(kTexts.invalid) + std::string(kTexts.unreadable) + "。";
+    v.reason = text::fill(tr(kTexts.invalid), {tr(kTexts.unreadable)});
     return v;
 }
 
@@ -70,13 +77,10 @@ Preview preview(std::string_view written)
 
 std::string notPlayed(const Problem& p)
 {
-    return std::string(kTexts.badSource) + reason(solve(p).fault) + "。";
+    return text::fill(tr(kTexts.badSource), {std::string_view(reason(solve(p).fault))});
 }
 
-std::string notRead()
-{
-    return std::string(kTexts.badSource) + std::string(kTexts.unreadable) + "。";
-}
+std::string notRead() { return text::fill(tr(kTexts.badSource), {tr(kTexts.unreadable)}); }
 
 Asked ask(std::string_view written)
 {

@@ -18,9 +18,9 @@ namespace problem {
 
 // One of the four numbers: a, b, c, d in that order.
 struct Field {
-    std::string_view label;
+    text::Text label;
     int least, most;
-    std::string_view unit; // after the number: 「人」
+    text::Text unit; // after the number: 「人」
 };
 extern const std::array<Field, 4> kFields;
 
@@ -28,19 +28,20 @@ extern const std::array<Field, 4> kFields;
 std::array<int, 4> numbersOf(const Problem& p);
 Problem problemOf(const std::array<int, 4>& n);
 
+// The dialog's texts, each read with text::tr().
 struct Texts {
-    std::string_view title;      // 問題の設定
-    std::string_view menuItem;   // 問題の設定… (opens the dialog)
-    std::string_view intro;      // what the numbers mean
-    std::string_view accept;     // この問題にする
-    std::string_view cancel;     // キャンセル
-    std::string_view showAnswer; // 答えを見る
-    std::string_view hideAnswer; // 答えを隠す
-    std::string_view invalid;    // before the reason: この数では授業ができません：
-    std::string_view badSource;  // a link or command line's problem that cannot be played
-    std::string_view unreadable; // … or that is not four whole numbers
-    std::string_view tool;       // 問題: the web edition's tool that opens the dialog
-    std::string_view toolDescription; // what the tool does, for a screen reader
+    text::Text title;           // 問題の設定
+    text::Text menuItem;        // 問題の設定… (opens the dialog)
+    text::Text intro;           // what the numbers mean
+    text::Text accept;          // この問題にする
+    text::Text cancel;          // キャンセル
+    text::Text showAnswer;      // 答えを見る
+    text::Text hideAnswer;      // 答えを隠す
+    text::Text invalid;         // この数では授業ができません：{1}。, {1} the reason
+    text::Text badSource;       // a link or command line's problem that cannot be played, why
+    text::Text unreadable;      // … or that is not four whole numbers
+    text::Text tool;            // 問題: the web edition's tool that opens the dialog
+    text::Text toolDescription; // what the tool does, for a screen reader
 };
 extern const Texts kTexts;
 
@@ -48,7 +49,7 @@ extern const Texts kTexts;
 struct Preview {
     bool playable = false;
     std::string sentence; // the word problem; empty when it cannot be played
-    std::string reason;   // why not, with kTexts.invalid before it; empty when it can
+    std::string reason;   // why not, in kTexts.invalid; empty when it can
     std::string answer; // 「x = 4：テントは４つ、子どもは１８人」; empty when it cannot
 };
 Preview preview(const Problem& p);

@@ -27,7 +27,7 @@ inline std::string_view labelOf(Command c, bool held)
 {
     switch (c) {
     case Command::SetProblem:
-        return problem::kTexts.menuItem;
+        return text::tr(problem::kTexts.menuItem);
     case Command::HoldOrResume:
         return held ? text::tr(text::NC_("menu", "再開")) : text::tr(text::NC_("menu", "一時停止"));
     case Command::Step:

@@ -990,27 +990,35 @@ def case_fractional_scale(server, program, case):
 
 
 def case_no_display(server, program, case):
-    """Without a display the program says so in one line and ends with status 1."""
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    """Without a display the program says so in one line, in the system's language, and
+    ends with status 1."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LANG")}
     env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-    for name, display in (("unset", None), ("wrong", ":1999")):
-        run_env = dict(env, **({"DISPLAY": display} if display else {}))
-        r = subprocess.run([program], env=run_env, capture_output=True, timeout=60)
-        lines = r.stderr.decode(errors="replace").strip().splitlines()
-        log(f"  DISPLAY {name}: status {r.returncode}, {lines}")
-        if r.returncode != 1:
-            raise Failure(f"DISPLAY {name}: status {r.returncode}, not 1")
-        if len(lines) != 1 or not lines[0].startswith("tent-lesson: cannot open the display"):
-            raise Failure(f"DISPLAY {name}: printed {lines}")
-        if display and display not in lines[0]:
-            raise Failure(f"the message does not name the display {display}")
+    said = {  # the system's language: the line's beginning, unset and wrong
+        "ja": ({}, "tent-lesson: ディスプレイを開けません（DISPLAY が設定されていません）",
+               "tent-lesson: ディスプレイ「:1999」を開けません"),
+        "en": ({"LANGUAGE": "en"}, "tent-lesson: cannot open the display (DISPLAY is not set)",
+               'tent-lesson: cannot open the display ":1999"'),
+    }
+    for language, (extra, unset, wrong) in said.items():
+        for name, display, want in (("unset", None, unset), ("wrong", ":1999", wrong)):
+            run_env = dict(env, **extra, **({"DISPLAY": display} if display else {}))
+            r = subprocess.run([program], env=run_env, capture_output=True, timeout=60)
+            lines = r.stderr.decode(errors="replace").strip().splitlines()
+            log(f"  {language}, DISPLAY {name}: status {r.returncode}, {lines}")
+            if r.returncode != 1:
+                raise Failure(f"{language}, DISPLAY {name}: status {r.returncode}, not 1")
+            if len(lines) != 1 or not lines[0].startswith(want):
+                raise Failure(f"{language}, DISPLAY {name}: printed {lines}, not {want!r}…")
 
 
 def case_platform_missing(server, program, case):
     """A platform whose Qt plugin is not installed is not a missing display: the program
     passes on Qt's own reason, naming the platform, and ends with status 1."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env.update(LC_ALL="C.UTF-8", DISPLAY=server.env["DISPLAY"])
+    # In English, whose line for a missing display the case looks for.
+    env.update(LC_ALL="C.UTF-8", LANGUAGE="en", DISPLAY=server.env["DISPLAY"])
     # Wayland's plugin is in qt6-wayland, which the program only recommends; a made-up
     # platform has none anywhere.
     names = ["no-such-platform"]
@@ -1023,6 +1031,8 @@ def case_platform_missing(server, program, case):
         log(f"  QT_QPA_PLATFORM={name}: status {r.returncode}, {out.splitlines()[:2]}")
         if r.returncode != 1:
             raise Failure(f"QT_QPA_PLATFORM={name}: status {r.returncode}, not 1")
+        if not out.startswith("tent-lesson: Qt cannot start the window:\n"):
+            raise Failure(f"QT_QPA_PLATFORM={name}: began otherwise: {out}")
         if "cannot open the display" in out:
             raise Failure(f"QT_QPA_PLATFORM={name}: blamed the display: {out}")
         if f'Could not find the Qt platform plugin "{name}"' not in out:
