@@ -1295,6 +1295,347 @@ def case_problem_setting(server, program, case):
         app.close()
 
 
+# ---------------------------------------------------------------------------------------
+# The lesson in another language, as a teacher of an international school has it: the
+# system's language English, or the pseudo language en-XA (every English text accented and
+# 40 % longer) by the command line. The controls are found on the accessibility bus, by
+# their names and boxes; their captions are judged on the window's pixels.
+
+
+def pseudo_text(english):
+    """The pseudo language's text of an English one, made as the build makes its
+    catalogue (tools/pseudo-text.py)."""
+    import importlib.util
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                        "pseudo-text.py")
+    spec = importlib.util.spec_from_file_location("pseudo_text", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.pseudo(english)
+
+
+# Each case: what the program is started with, and the language's text of an English one.
+LANGUAGES = {
+    "lesson-in-english": ({"LANGUAGE": "en"}, (), lambda english: english),
+    "lesson-in-en-XA": ({}, ("--lang", "en-XA"), pseudo_text),
+}
+# The English texts of po/en.po; {1} is a row's number of children to a tent.
+ENGLISH = {
+    "title": "Using Linear Equations (Tessol)",
+    "start": "Start",
+    "start again": "Start again",
+    "run": "{1} per tent",
+    "quit": "Quit",
+    "speed": "Speed",
+    "scene": "Tent scene",
+    "number line": "Number line, {1} per tent",
+    "move": "Move, {1} per tent",
+    "no catalogue": "There is no {1} catalogue",
+}
+ROW_NUMBERS = {"Check1": 3, "Check2": 5}
+TREE_ROLES = {"push button": "button", "check box": "check box", "combo box": "combo box",
+              "panel": "scene"}
+
+
+def language_names(tr, started):
+    """The accessible name of each control that shows, in the language: a button's is its
+    caption, a check box's its caption and its row's."""
+    def of(key, n=None):
+        return tr(ENGLISH[key]).replace("{1}", str(n))
+    names = {"start": of("start again" if started else "start"), "quit": of("quit"),
+             "speed": of("speed")}
+    if started:
+        names.update({"three": of("run", 3), "five": of("run", 5), "scene": of("scene")})
+        for group, n in ROW_NUMBERS.items():
+            names.update({f"{group}(0)": of("number line", n), f"{group}(1)": of("move", n)})
+    return names
+
+
+def read_controls(pyatspi, application):
+    """The controls that show, as AT-SPI gives them: role, name, box in window pixels,
+    enabled and focused."""
+    found = []
+
+    def walk(node, depth):
+        if node is None or depth > 12:
+            return
+        states = node.getState()
+        if not states.contains(pyatspi.STATE_SHOWING):
+            return
+        role = TREE_ROLES.get(node.getRoleName())
+        if role:
+            e = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            found.append({"role": role, "name": node.name, "box": (e.x, e.y, e.width, e.height),
+                          "enabled": states.contains(pyatspi.STATE_ENABLED),
+                          "focused": states.contains(pyatspi.STATE_FOCUSED), "node": node})
+        if role != "combo box":
+            for child in node:
+                walk(child, depth + 1)
+
+    for window in application:
+        walk(window, 0)
+    return found
+
+
+def name_controls(found, names):
+    """The controls by the keys of `names`, and what does not match."""
+    by_key, wrong = {}, []
+    for key, name in names.items():
+        hits = [c for c in found if c["name"] == name]
+        if len(hits) != 1:
+            wrong.append(f"{len(hits)} controls named {name!r} ({key})")
+        else:
+            by_key[key] = hits[0]
+    for c in found:
+        if c["name"] not in names.values() and c["role"] != "scene":
+            wrong.append(f"a {c['role']} named {c['name']!r}")
+    return by_key, wrong
+
+
+def ink_box(shot, x0, y0, x1, y1, is_ink):
+    """The smallest box (left, top, right, bottom, inclusive) holding every ink pixel of
+    the rectangle, or None."""
+    box = None
+    for y in range(y0, y1):
+        xs = [x for x in range(x0, x1) if is_ink(shot.at(x, y))]
+        if xs:
+            box = (min(xs), y, max(xs), y) if box is None else (
+                min(box[0], xs[0]), box[1], max(box[2], xs[-1]), y)
+    return box
+
+
+def overlaps(a, b):
+    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3]
+            and b[1] < a[1] + a[3])
+
+
+# A button's frame is 3 pixels each side (the core's fit leaves its caption the rest); the
+# text, black or the grey of a disabled button, is well below its light face. A check box's
+# caption starts right of its square, in white on the green.
+BUTTON_FRAME = 3
+CHECK_SQUARE = 14
+# Faults of the program these cases find, left for the program to mend: each is judged all
+# the same, and a case fails once its fault is no longer seen, so that the entry goes.
+KNOWN_FAULTS = {
+    ("lesson-in-english", "title"): "the title's bold “Equations” is drawn a pixel wider than "
+                                    "its box, which cuts the last letter's right edge off",
+    ("lesson-in-en-XA", "title"): "the title's box, as high as its smaller font, cuts the "
+                                  "accents over its capitals (Ú, É) and over í, ñ off",
+}
+
+
+def caption_faults(shot, controls):
+    """What is wrong with the captions as the window shows them, by what is wrong: a
+    caption missing, cut off at its box's edge or past it, or two boxes over each other; the
+    title's text and its cyan box and 速度's text held the same way."""
+    wrong = []
+    boxes = {k: c["box"] for k, c in controls.items() if c["role"] != "scene"}
+    for key, (x, y, w, h) in boxes.items():
+        role = controls[key]["role"]
+        if role == "button":
+            # Inside the outline and its rounded corners. Qt cuts a caption too wide for its
+            # box off 2 pixels inside the edge, in the band the core's fit leaves clear.
+            ink = ink_box(shot, x + 2, y + 2, x + w - 2, y + h - 2, lambda c: sum(c) < 660)
+            inside = (x + BUTTON_FRAME, y + BUTTON_FRAME, x + w - 1 - BUTTON_FRAME,
+                      y + h - 1 - BUTTON_FRAME)
+        elif role == "check box":
+            # A few pixels on, short of the next box of the row: a caption drawn past its box
+            # shows there.
+            reach = min([bx for k, (bx, by, bw, bh) in boxes.items()
+                         if k != key and bx > x and by < y + h and y < by + bh]
+                        + [x + w + 3, shot.width])
+            ink = ink_box(shot, x + CHECK_SQUARE, y, reach, y + h,
+                          lambda c: not is_green_back(c))
+            # A caption cut off at the box's edge ends in its last column.
+            inside = (x + CHECK_SQUARE, y, x + w - 2, y + h - 1)
+        else:
+            continue
+        if ink is None:
+            wrong.append((key, f"{key}: no caption in its box {x, y, w, h}"))
+        elif not (inside[0] <= ink[0] and inside[1] <= ink[1] and ink[2] <= inside[2]
+                  and ink[3] <= inside[3]):
+            wrong.append((key, f"{key}: caption {ink} not inside {inside}"))
+    keys = sorted(boxes)
+    for i, a in enumerate(keys):
+        for b in keys[i + 1:]:
+            if overlaps(boxes[a], boxes[b]):
+                wrong.append((a, f"{a} {boxes[a]} overlaps {b} {boxes[b]}"))
+    # The title: its text inside its cyan box, which ends before the start button.
+    cyan = [x for x in range(shot.width) if shot.at(x, 9) == (0, 255, 255)]
+    start = boxes["start"]
+    if not cyan:
+        wrong.append(("title", "no title label"))
+    else:
+        left, right = cyan[0], cyan[-1]
+        if right >= start[0]:
+            wrong.append(("title", f"the title's box ends at {right}, over the start button"))
+        rows = [y for y in range(0, 56) if shot.at(left, y) == (0, 255, 255)]
+        # Its blue, not the faint edge of a letter's smoothing.
+        text = ink_box(shot, left, rows[0], right + 1, rows[-1] + 1, lambda c: c[1] < 192)
+        if text is None or not (left < text[0] and text[2] < right and rows[0] < text[1]
+                                and text[3] < rows[-1]):
+            wrong.append(("title", f"the title's text {text} is not inside its box, "
+                          f"{left, rows[0]} to {right, rows[-1]}: its edge is cut off"))
+    # 速度: white text above the speed box, clear of the check boxes and of 終了.
+    sx0, sy0, _, _ = boxes["speed"]
+    left = max([bx + bw for k, (bx, by, bw, bh) in boxes.items() if bx + bw <= sx0] + [0])
+    speed = ink_box(shot, left, 0, boxes["quit"][0], sy0, lambda c: min(c) > 160)
+    if speed is None:
+        wrong.append(("speed", "no caption above the speed box"))
+    return wrong
+
+
+def case_other_language(server, program, case):
+    """The lesson in the case's language, played once by the mouse and once by the keyboard
+    alone: both runs, each from a fresh scene. Every control named in the language, its
+    caption inside its box and no box over another, at the start and after each run."""
+    env, args, tr = LANGUAGES[case]
+    import shutil
+    import tempfile
+    from atspi_e2e import Buses
+    tmp = tempfile.mkdtemp(prefix="tent-language-")
+    buses = Buses(server, tmp)
+    try:
+        import pyatspi
+        known = set()
+        for how in ("mouse", "keyboard"):
+            app = App(server, program, f"{case}-{how}", args=args, named="T.+ss.+l",
+                      env_overrides={**buses.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                     "QT_ACCESSIBILITY": "1", "NO_AT_BRIDGE": "0", **env})
+            try:
+                play_in_language(app, pyatspi, tr, how, case, known)
+            finally:
+                app.close()
+        for (named, what), fault in KNOWN_FAULTS.items():
+            if named == case:
+                if what not in known:
+                    raise Failure(f"{what}: the known fault is gone ({fault}): take it out "
+                                  "of KNOWN_FAULTS")
+                log(f"  a known fault, left for the program to mend: {what}: {fault}")
+    finally:
+        buses.close()
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def application_of(pyatspi, app):
+    """The program's application on the accessibility bus, by its process."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        app.check_alive()
+        for a in pyatspi.Registry.getDesktop(0):
+            try:
+                if a is not None and a.get_process_id() == app.proc.pid:
+                    return a
+            except Exception:  # one that ended meanwhile
+                continue
+        if time.monotonic() > end:
+            raise Failure("the program is not on the accessibility bus")
+        time.sleep(0.1)
+
+
+def play_in_language(app, pyatspi, tr, how, case, known):
+    """Plays both runs by `how`; adds to `known` the known faults seen."""
+    notice = tr(ENGLISH["no catalogue"]).split("{1}")[0]
+    application = application_of(pyatspi, app)
+    title = app.server.xdotool("getwindowname", app.window)
+    if title != tr(ENGLISH["title"]):
+        raise Failure(f"the window's title is {title!r}, not {tr(ENGLISH['title'])!r}"
+                      + app.stderr_tail())
+
+    def controls_when(what, started, enabled=None, focused=None):
+        """Polls the tree until the names are the screen's, and the states as asked: the
+        keys of `enabled` enabled or not, the focus on `focused`."""
+        names = language_names(tr, started)
+        end = time.monotonic() + DEADLINE
+        while True:
+            app.check_alive()
+            application.clear_cache()
+            by_key, wrong = name_controls(read_controls(pyatspi, application), names)
+            wrong += [f"{k} is {'enabled' if by_key[k]['enabled'] else 'disabled'}"
+                      for k, want in (enabled or {}).items()
+                      if k in by_key and by_key[k]["enabled"] != want]
+            if focused and not wrong and not by_key[focused]["focused"]:
+                wrong.append(f"the focus is on {[k for k, c in by_key.items() if c['focused']]}, "
+                             f"not {focused}")
+            if not wrong:
+                return by_key
+            if time.monotonic() > end:
+                app.save(app.shot(), "timeout-" + what.replace(" ", "-"))
+                raise Failure(f"{what}: the accessibility tree: " + "; ".join(wrong))
+            time.sleep(0.1)
+
+    def seen(what, label, controls, expected):
+        """The window once it shows `expected` with every caption whole, but for the known
+        faults; saved."""
+        def faults(shot):
+            found = caption_faults(shot, controls)
+            known.update(k for k, _ in found if (case, k) in KNOWN_FAULTS)
+            return mismatches(scene_state(shot), expected) + [
+                m for k, m in found if (case, k) not in KNOWN_FAULTS]
+        shot = app.wait_for(what, faults)
+        app.save(shot, label)
+        return shot
+
+    def centre(key, controls):
+        x, y, w, h = controls[key]["box"]
+        return x + w // 2, y + h // 2
+
+    idle = {"start": True, "three": True, "five": True, "quit": True}
+    ended = {"start": True, "three": False, "five": False, "quit": True}
+    controls = controls_when("the title screen", False, focused="start")
+    seen("the title screen", "title", controls, {"scene box": "hidden"})
+    if how == "mouse":
+        app.click(*centre("start", controls))
+    else:
+        app.keys_to_window = False  # typed through the server, as a keyboard does
+        app.keys("space")
+    controls = controls_when("the scene", True, enabled=idle, focused="start")
+    seen("the scene", "started", controls, scene())
+    if how == "mouse":
+        app.type_into(*centre("speed", controls), " 1")
+    else:
+        app.keys("shift+Tab")  # back from the first control to the last, the speed box
+        controls_when("the speed box with the focus", True, focused="speed")
+        app.keys("ctrl+a")
+        app.type(" 1")
+        app.keys("Tab")  # on to the first control again
+        controls_when("the start button with the focus again", True, focused="start")
+        text = controls["speed"]["node"][0].queryText()
+        if text.getText(0, -1) != " 1":
+            raise Failure(f"the speed box holds {text.getText(0, -1)!r}, not ' 1'")
+    # By the focus order: 入り直し, 終了, the scene box, then the upper row's button and
+    # check boxes, then the lower row's.
+    order = ["start", "quit", "scene", "three", "Check1(0)", "Check1(1)", "five"]
+    for run in ("three", "five"):
+        if run == "five":  # from a fresh scene
+            if how == "mouse":
+                app.click(*centre("start", controls))
+            else:
+                app.keys("space")
+            controls = controls_when("the scene again", True, enabled=idle, focused="start")
+            app.wait_for("the children back", judge(scene()))
+        if how == "mouse":
+            app.click(*centre(run, controls))
+        else:
+            for key in order[1:order.index(run) + 1]:
+                app.keys("Tab")
+                controls_when(f"Tab on to {key}", True, focused=key)
+            app.keys("space")
+        # The focus comes back to 入り直し once the run has ended.
+        controls = controls_when(f"the {run} run's end", True, enabled=ended, focused="start")
+        seen(f"the {run} run's end", f"{run}-after", controls, scene(**RUNS[run]["after"]))
+    if how == "mouse":
+        x, y = centre("quit", controls)
+        app.quit(lambda: (app.server.xdotool("mousemove", "--window", app.window, x, y),
+                          fake_click(app.server.display))[1])
+    else:
+        app.keys("Tab")
+        controls_when("終了 with the focus", True, focused="quit")
+        app.quit(lambda: (app.keys("space"), time.monotonic())[1])
+    if notice in app.stderr_text():
+        raise Failure("the program has no catalogue of the language" + app.stderr_tail())
+
+
 CASES = {
     "title": case_title,
     "start": case_start,
@@ -1320,6 +1661,8 @@ CASES = {
     "platform-missing": case_platform_missing,
     "command-line": case_command_line,
     "problem-setting": case_problem_setting,
+    "lesson-in-english": case_other_language,
+    "lesson-in-en-XA": case_other_language,
 }
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ against a table: the lesson's sentences each exactly once, and never a "bad cont
 Orca's own words (a role such as "push button") are English here: the machine has no
 Japanese locale. Only the program's words are judged, exactly.
 
-    orca_e2e.py PROGRAM"""
+    orca_e2e.py PROGRAM [LANGUAGE]"""
 
 import os
 import re
@@ -181,13 +181,32 @@ HELP_TEXT = "「１次方程式の利用」は、中学校の数学で、１次�
 HOLD = "一時停止中。"
 STEPPED = "1歩進めました。"
 
+# The same lesson's start and upper run in English, as po/en.po words the sentences: what
+# a teacher of an international school hears with LANGUAGE=en.
+SHOWN_EN = 'Here are the tents and 18 children. The button now says "Start again".'
+THREE_EN = ["The children go into the tents one by one.", "Tent 1 is full: 3 children.",
+            "Tent 2 is full: 3 children.", "Tent 3 (...) is full: 3 children.",
+            "Tent 4 is full: 3 children.",
+            "4 tents, and 6 children left over. 18 children: 3 × 4 + 6 = 18."]
+LESSON_EN = [
+    ("start", None, [SHOWN_EN]),
+    ("speed", " 1", []),
+    ("run", "three", THREE_EN),
+]
+# Each language heard: the program's environment, the start button's caption Orca says
+# first, the lesson played, and whether the help is read after it.
+LANGUAGES = {
+    "ja": ({}, "スタート", LESSON, True),
+    "en": ({"LANGUAGE": "en"}, "Start", LESSON_EN, False),
+}
 
-def play_heard(orca, edition):
-    """Plays LESSON on an edition (start(), speed(text), run(name), key(name), help(),
-    quit()), opens the help and reads its first line, and judges what Orca said; then, that
-    Orca was never given anything but text to speak."""
+
+def play_heard(orca, edition, lesson=LESSON, read_help=True):
+    """Plays `lesson` on an edition (start(), speed(text), run(name), key(name), help(),
+    quit()), opens the help and reads its first line, where `read_help`, and judges what
+    Orca said; then, that Orca was never given anything but text to speak."""
     at = len(orca.spoken())
-    for what, arg, expected in LESSON:
+    for what, arg, expected in lesson:
         if what == "start":
             edition.start()
         elif what == "speed":
@@ -219,6 +238,15 @@ def play_heard(orca, edition):
                 raise Failure(f"{what}: no step was said: {heard}")
         else:
             at = len(orca.spoken())
+    if read_help:
+        read_the_help(orca, edition)
+    edition.quit()
+    bad = [line for line in orca.text().splitlines() if BAD in line]
+    if bad:
+        raise Failure("Orca was given something other than text to speak: " + "; ".join(bad[:3]))
+
+
+def read_the_help(orca, edition):
     # The help, as it opens: what it holds and how to read it, once; the arrow key reads on.
     at = len(orca.spoken())
     edition.help()
@@ -236,10 +264,6 @@ def play_heard(orca, edition):
     if len(guides) != 1 or HELP_PARTS not in guides[0]:
         raise Failure(f"help: heard {heard}, not the guide once, from {HELP_PARTS}")
     edition.key("Escape")
-    edition.quit()
-    bad = [line for line in orca.text().splitlines() if BAD in line]
-    if bad:
-        raise Failure("Orca was given something other than text to speak: " + "; ".join(bad[:3]))
 
 
 class Desktop:
@@ -279,24 +303,25 @@ class Desktop:
         e2e.quit(self.app)
 
 
-def hear_desktop(server, program, orca):
-    app = App(server, program, "orca", env_overrides={
-        **orca.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
-        "NO_AT_BRIDGE": "0"})
+def hear_desktop(server, program, orca, language="ja"):
+    env, start, lesson, read_help = LANGUAGES[language]
+    app = App(server, program, "orca" if language == "ja" else f"orca-{language}",
+              env_overrides={**orca.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                             "QT_ACCESSIBILITY": "1", "NO_AT_BRIDGE": "0", **env})
     try:
-        orca.until("the start button said", lambda: any("スタート" in u for u in orca.spoken()))
-        play_heard(orca, Desktop(app))
+        orca.until("the start button said", lambda: any(start in u for u in orca.spoken()))
+        play_heard(orca, Desktop(app), lesson, read_help)
     finally:
         app.close()
 
 
-def case_orca(server, program):
+def case_orca(server, program, language="ja"):
     tmp = tempfile.mkdtemp(prefix="tent-orca-")
     buses = Buses(server, tmp)
     orca = None
     try:
         orca = Orca(buses, tmp)
-        hear_desktop(server, program, orca)
+        hear_desktop(server, program, orca, language)
     finally:
         if orca:
             orca.close()
@@ -305,4 +330,8 @@ def case_orca(server, program):
 
 
 if __name__ == "__main__":
-    raise SystemExit(run_one("orca", case_orca))
+    # orca_e2e.py PROGRAM [LANGUAGE]: Japanese unless a language of LANGUAGES is named.
+    import sys
+    language = sys.argv.pop(2) if len(sys.argv) == 3 else "ja"
+    raise SystemExit(run_one("orca" if language == "ja" else f"orca-{language}",
+                             lambda server, program: case_orca(server, program, language)))

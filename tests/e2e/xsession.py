@@ -498,9 +498,10 @@ class XServer:
 
 
 class App:
-    """One run of tent-lesson on a server, found by its window title."""
+    """One run of tent-lesson on a server, found by its window title, which `named` matches
+    (a regular expression of xdotool's)."""
 
-    def __init__(self, server, program, case, args=(), env_overrides=None):
+    def __init__(self, server, program, case, args=(), env_overrides=None, named="Tessol"):
         self.server, self.case, self.shots = server, case, 0
         self.tmp = tempfile.mkdtemp(prefix="tent-e2e-")
         os.chmod(self.tmp, 0o700)
@@ -519,7 +520,7 @@ class App:
         end = time.monotonic() + DEADLINE
         while True:
             self.check_alive()
-            out = server.run("xdotool", "search", "--onlyvisible", "--name", "Tessol",
+            out = server.run("xdotool", "search", "--onlyvisible", "--name", named,
                              check=False).stdout.split()
             if out:
                 break
