@@ -219,7 +219,11 @@ if [ "$mode" = test ] || [ "$mode" = web ]; then
     # origin does not search; and emcc's own scripts want Debian's python3.
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
-    emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+    # The tests' page also speaks the pseudo language en-XA, which the layout tests play in.
+    pseudo=OFF
+    [ "$mode" = test ] && pseudo=ON
+    emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTENT_PSEUDO_LOCALE="$pseudo"
     cmake --build build-web -j "$jobs"
     if [ "$mode" = web ]; then
         ls -l build-web/tent-lesson.html

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The tent-lesson authors
 #include "bridge.h"
+#include "language.h"
 #include "setting.h"
 #include "webruntime.h"
 
@@ -14,6 +15,8 @@ int main()
     // The page asks for the write log with "?writes" in its address.
     const bool logWrites =
         emscripten::val::global("location")["search"].call<bool>("includes", std::string("writes"));
+    // Every text from here on is in the language asked for.
+    web::speakAskedLanguage();
     // The scene the form is built from is the address's problem's.
     web::playLinkedProblem();
     // They live on after main returns: the browser's event loop runs the lesson from here on,

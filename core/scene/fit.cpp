@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace scene {
 
@@ -26,11 +27,26 @@ bool hasCaption(const ElementInfo& e)
                                (e.kind == Kind::Label && e.autoSize));
 }
 
+// The lesson's face has no bold: a browser or Qt thickens it, and Firefox widens every
+// character by up to this part of the size as it does.
+constexpr double kThickened = 1.0 / 32;
+
+// How wide a caption is drawn: its advances, and for bold, the thickening of each character.
+double drawnWidth(std::string_view caption, const Font& font)
+{
+    const double px = captionPixels(font, 1.0);
+    double w = text::textWidth(caption, px);
+    if (font.weight >= 600)
+        for (unsigned char c : caption)
+            if ((c & 0xC0) != 0x80) // the first byte of each UTF-8 character
+                w += px * kThickened;
+    return w;
+}
+
 // The widest of the captions the element shows, now and later.
 double widthOf(const ElementInfo& e)
 {
-    const double px = captionPixels(e.font, 1.0);
-    return std::max(text::textWidth(e.text, px), text::textWidth(e.laterText, px));
+    return std::max(drawnWidth(e.text, e.font), drawnWidth(e.laterText, e.font));
 }
 
 // Where a box may reach: the left of the next element in its row (one whose height it

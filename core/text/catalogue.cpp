@@ -23,9 +23,9 @@ bool before(const data::Entry& e, const Text& t)
     return e.context != t.context ? e.context < t.context : e.id < t.id;
 }
 
-const data::Entry* find(const Text& t)
+const data::Entry* find(const Text& t, const data::Language& in = *chosen())
 {
-    const auto& entries = chosen()->entries;
+    const auto& entries = in.entries;
     const auto it = std::lower_bound(entries.begin(), entries.end(), t, before);
     if (it == entries.end() || it->context != t.context || it->id != t.id)
         return nullptr;
@@ -63,6 +63,16 @@ std::string_view trn(Text t, unsigned long n)
 }
 
 std::span<const std::string_view> languages() { return data::kCodes; }
+
+std::string_view trIn(std::string_view code, Text t)
+{
+    for (const data::Language& l : data::kLanguages)
+        if (l.code == code) {
+            const data::Entry* e = find(t, l);
+            return e && !e->forms[0].empty() ? e->forms[0] : t.id;
+        }
+    return t.id;
+}
 
 std::string_view pick(std::span<const std::string> preferred)
 {

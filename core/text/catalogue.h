@@ -46,6 +46,9 @@ inline std::string_view trn(std::string_view id, std::string_view plural, unsign
 
 // The languages there are catalogues for, Japanese first; each as BCP 47 writes it ("en").
 std::span<const std::string_view> languages();
+// The text in the language of that code, whichever is the lesson's: a language's own name
+// for itself in a list of languages.
+std::string_view trIn(std::string_view code, Text t);
 // The first of the preferred languages ("en-GB", "ja_JP.UTF-8", "fr") that the lesson
 // speaks, by its language part; Japanese when none is.
 std::string_view pick(std::span<const std::string> preferred);

@@ -73,6 +73,8 @@ ROWS = [
     ("problem-button", "button", "問題",
      "「問題の設定」を開き、授業の文章題の数を決めます（動いている間は使えません）",
      ("", "", "disabled", ""), ("web",)),
+    # The list of the languages the lesson speaks, each by its own name.
+    ("language", "combo box", "言語", "", ("", "", "", ""), ("web",)),
     # Its hold and step buttons, there while a run plays; the desktop holds and steps by keys.
     ("tool-hold", "button", "一時停止", "", ("-", "-", "", "-"), ("web",)),
     ("tool-step", "button", "１歩進める", "", ("-", "-", "", "-"), ("web",)),

@@ -29,6 +29,8 @@
 //   {"do": "metrics"}                       DevTools performance metrics (chromium)
 //   {"do": "pdf", "path": "x.pdf", "format": "A4", "landscape": false}
 //       the page printed to a PDF file, on a sheet of that size (chromium, firefox)
+// Chromium and Firefox ask pages in Japanese, or in the languages TENT_BROWSER_LANGUAGES
+// lists ("en-GB,en"), as their settings would; WebKitGTK in its locale's.
 // Keys have the names of KeyboardEvent.key ("Tab", "ArrowUp", " ", "F11"). Each engine has
 // an adapter in engines/ with the same methods; a command an engine lacks answers with an
 // error that says so.

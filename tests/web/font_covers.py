@@ -29,11 +29,9 @@ def main(built):
     spec = importlib.util.spec_from_file_location("subset_font", TOOL)
     tool = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(tool)
-    lesson = os.path.join(ROOT, "core", "lesson")
-    sources = [os.path.join(ROOT, "core", "scene", "description.cpp"),
-               *(os.path.join(lesson, f) for f in sorted(os.listdir(lesson)) if f.endswith(".cpp")),
-               os.path.join(ROOT, "web", "page", "index.html"),
-               *glob.glob(os.path.join(ROOT, "web", "page", "*.js"))]
+    # The texts the build cut the font for, listed beside it.
+    with open(built.replace(".woff2", "-sources.txt"), encoding="utf-8") as f:
+        sources = [line for line in f.read().splitlines() if line]
     wanted = tool.used_characters(sources)
     have = TTFont(built).getBestCmap()
     missing = [f"U+{ord(c):04X} {c!r} ({where})" for c, where in sorted(wanted.items())

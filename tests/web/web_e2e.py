@@ -18,8 +18,10 @@ stand: at zoom 1 the page shows the lesson at the window's 858 × 441 pixels, so
 screenshot is probed where a window screenshot is. Here a page in a browser stands in for
 the window on an X server; the cases only the page has follow the shared ones."""
 
+import importlib.util
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -574,22 +576,26 @@ def fit_mismatches(page, shot=None, one_row=True):
     if abs((r - l) - 858 * s) > 1 or abs((b - t) - 441 * s) > 1:
         wrong.append(f"the lesson is {r - l:.1f}x{b - t:.1f}, not 858x441 at scale {s}")
     # The margin as laid out, whose room the lesson takes all of but the gaps: below the
-    # lesson, a row of the 44-pixel tools with the credit beside them, as tall as the credit
-    # where that is the taller, or with the credit under them where it has no column of 200
-    # pixels beside them (the fit's narrowest); beside the lesson, the tools' column, and the
-    # credit below.
+    # lesson, the rows of the 44-pixel tools (one, where the lesson is wide enough for them
+    # all) with the credit beside them, as tall as the credit where that is the taller, or
+    # with the credit under them where it has no column of 200 pixels beside them (the fit's
+    # narrowest); beside the lesson, the tools' column, and the credit below.
     tools = [m for name, m in f["margin"] if name != "credit"]
     credit = [m for name, m in f["margin"] if name == "credit"]
     if one_row and tools and credit:
         (cl, ct, cr, cb), gap = credit[0], 6
         tools_bottom = max(mb for _, _, _, mb in tools)
+        tools_height = tools_bottom - min(mt for _, mt, _, _ in tools)
         if f["layout"]["layout"] == "below":
             row_width = sum(mr - ml for ml, _, mr, _ in tools) + gap * (len(tools) - 1)
+            if tools_height > 44.5 and row_width <= r - l - 2 * gap + 0.5:
+                wrong.append(f"the tools take {tools_height:.0f} pixels, in a row of "
+                             f"{row_width:.0f} under a lesson {r - l:.0f} wide")
             under = ct >= tools_bottom - 0.5
             if under and row_width + 3 * gap + 200 <= r - l + 0.5:
                 wrong.append(f"the credit is under the tools, with {r - l - row_width:.0f} "
                              "pixels beside them")
-            row = (44 + gap + cb - ct) if under else max(44, cb - ct)
+            row = (tools_height + gap + cb - ct) if under else max(tools_height, cb - ct)
             least = min(W / 858, (H - row - 2 * gap) / 441)
         else:
             least = min((W - max(mr for _, _, mr, _ in tools) + r - gap) / 858,
@@ -1679,10 +1685,12 @@ def case_accessibility(browser, url, case):
                 time.sleep(0.02)
             if what == "Alt+Down":
                 page.save(page.shot(), "list-open")
-                listbox = [n for n in page.server.do("axtree")
-                           if n["role"] in ("listbox", "option")]
-                options = [(n["name"], n["states"].get("selected")) for n in listbox
-                           if n["role"] == "option"]
+                tree = page.server.do("axtree")
+                listbox = [n for n in tree if n["role"] == "listbox"]
+                # The speed list's entries (the language tool has options of its own).
+                options = [(n["name"], n["states"].get("selected")) for n in tree
+                           if n["role"] == "option" and listbox
+                           and n["parent"] == listbox[0]["id"]]
                 if (not listbox or listbox[0]["name"] != "速度の一覧" or [o[0] for o in options]
                         != [" 1", " 5", "10", "20", "50", "80", "100"] or
                         [o[0] for o in options if o[1]] != ["50"]):
@@ -1900,10 +1908,13 @@ BROKEN_JS = """(() => { const f = document.getElementById('failed');
 
 def case_fault(browser, url, case):
     """A fault of the page's script or of the program in the middle of a run (in a write, a
-    wake, a step) is never silent: the lesson gives way to the failure notice, in Japanese
-    with English below, which says to reload, and the program is never woken again."""
-    for fault, js in FAULTS.items():
-        page = launch(browser, url, case)
+    wake, a step) is never silent: the lesson gives way to the failure notice, in the
+    lesson's language (and the error's own words), which says to reload, and the program is
+    never woken again; in English too."""
+    for (fault, js), language in [*((f, "ja") for f in FAULTS.items()),
+                                  (("write", FAULTS["write"]), "en")]:
+        page = (launch(browser, url, case) if language == "ja" else
+                Page(browser, f"{url}{'&' if '?' in url else '?'}lang={language}", case))
         try:
             e2e.press(page, "start")
             wait_js(page, "the scene after スタート", f"!{el_js('Command3')}.hidden && "
@@ -1922,8 +1933,10 @@ def case_fault(browser, url, case):
             said = page.server.do("eval", js="""[...document.querySelectorAll('#failed p')]
               .filter((p) => getComputedStyle(p).display !== 'none')
               .map((p) => [p.lang, p.textContent])""")
-            langs = [lang for lang, _ in said]
-            if langs[:2] != ["ja", "en"] or "再読み込み" not in said[0][1] or "Reload" not in said[1][1]:
+            # The notice in the page's language, then the error as the browser gave it.
+            reload = {"ja": "再読み込み", "en": "Reload"}[language]
+            if ([lang for lang, _ in said] != [language, "en"] or reload not in said[0][1]
+                    or not said[1][1]):
                 raise Failure(f"a fault in a {fault}: the notice shows {said}")
             left = page.server.do("eval", js="""[!!document.getElementById('stage'),
               !!document.getElementById('tools'), Module.tentWake.due,
@@ -2094,7 +2107,8 @@ START_FAILURES = {  # name: page, script run before the page's, the reason shown
 
 def case_no_blank(browser, url, case):
     """A lesson that cannot start leaves no blank green page: the page says in Japanese,
-    and in English below, what happened and what to do."""
+    then in English and every other language of its catalogues, what happened and what to
+    do (no program is there to choose one language)."""
     one = url.split("?")[0]
     folder = os.path.join(os.path.dirname(one), "tent-lesson", "index.html")
     for name, (edition, prelude, why) in START_FAILURES.items():
@@ -2118,9 +2132,9 @@ def case_no_blank(browser, url, case):
                                     r.bottom <= innerHeight && r.right <= innerWidth]; })""")
             page.save(page.shot(), "said")
             langs = [lang for lang, cls, _, _ in said if cls == why]
-            if langs != ["ja", "en"]:
+            if langs[:2] != ["ja", "en"] or len(set(langs)) != len(langs):
                 raise Failure(f"{name}: the page says {said}, not the {why!r} reason in "
-                              "Japanese and then English")
+                              "Japanese, then English and the other languages once each")
             hidden = [text for _, _, text, inside in said if not inside]
             if hidden:
                 raise Failure(f"{name}: the message leaves the viewport: {hidden}")
@@ -3022,6 +3036,176 @@ def case_help_backdrop(browser, url, case):
 
 
 # ---------------------------------------------------------------------------------------
+# The lesson's language: asked for in the address, by the browser, or with the margin's tool
+
+
+def pseudo(text):
+    """A text of the pseudo language en-XA, as its catalogue is made from the English one."""
+    spec = importlib.util.spec_from_file_location(
+        "pseudo_text", os.path.join(HERE, "..", "..", "tools", "pseudo-text.py"))
+    tool = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(tool)
+    return tool.pseudo(text)
+
+
+# What each language shows: the page's title, スタート before and after it is pressed, the
+# upper row's run button, the margin's tools 問題 and ヘルプ, the language tool's choice, the
+# help's heading, and what the live region says as the three-per-tent run ends (None: any
+# sentence of the language, with the run's numbers).
+ENGLISH = {"title": "Using Linear Equations (Tessol)", "start": ["Start", "Start again"],
+           "three": "3 per tent", "tools": ["Problem", "Help"], "language": "English",
+           "heading": "Help and about this program",
+           "ends": "4 tents, and 6 children left over. 18 children: 3 × 4 + 6 = 18."}
+LANGUAGE_PAGES = {
+    "ja": {"title": TITLE, "start": ["スタート", "入り直し"], "three": "３人ずつ",
+           "tools": ["問題", "ヘルプ"], "language": "日本語",
+           "heading": "ヘルプ・このプログラムについて", "ends": accessible_tree.THREE_ENDS},
+    "en": ENGLISH,
+    # The run's button is the catalogue's "{1} per tent", the number put in after.
+    "en-XA": {**{k: [pseudo(t) for t in v] if isinstance(v, list) else pseudo(v)
+                 for k, v in ENGLISH.items()},
+              "three": pseudo("{1} per tent").replace("{1}", "3"), "ends": None},
+}
+JAPANESE = re.compile("[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]")
+
+# Everything of the page a pupil reads or hears, outside the help: the title, every text and
+# name of the lesson and the margin, the credit line; of the language tool its name (its
+# list names each language in that language).
+PAGE_TEXTS_JS = """(() => {
+  const out = [document.title];
+  for (const n of document.querySelectorAll('#lesson [data-element], #tools > *, #credit')) {
+    if (n.hidden || n.closest('[hidden]')) continue;
+    if (n.localName !== 'select') out.push(n.textContent.trim());
+    out.push(n.getAttribute('aria-label') || '');
+    const d = document.getElementById(n.getAttribute('aria-describedby'));
+    if (d) out.push(d.textContent);
+  }
+  return out.filter(Boolean);
+})()"""
+
+# The windowed controls that show, by name, with their boxes.
+CONTROL_BOXES_JS = """[...document.querySelectorAll('#lesson .windowed[data-element]')]
+  .filter((n) => !n.hidden && n.getClientRects().length)
+  .map((n) => { const r = n.getBoundingClientRect();
+                return [n.dataset.element, r.left, r.top, r.right, r.bottom]; })"""
+
+
+def language_page_mismatches(page, code, want):
+    """How the page at the language `code` differs from what that language shows."""
+    wrong = []
+    got = page.server.do("eval", js="""[document.documentElement.lang, document.title,
+      document.getElementById('problem-button').textContent,
+      document.getElementById('help-button').textContent,
+      document.getElementById('language').selectedOptions[0]?.textContent,
+      document.getElementById('language').hidden]""")
+    if got != [code, want["title"], *want["tools"], want["language"], False]:
+        wrong.append(f"lang, title, tools, language tool are {got}")
+    if code != "ja":
+        japanese = [t for t in page.server.do("eval", js=PAGE_TEXTS_JS) if JAPANESE.search(t)]
+        if japanese:
+            wrong.append(f"Japanese on the page: {japanese}")
+    # The lesson's own check boxes meet by a pixel, as they were drawn: more is an overlap.
+    boxes = page.server.do("eval", js=CONTROL_BOXES_JS)
+    for i, (a, *p) in enumerate(boxes):
+        for b, *q in boxes[i + 1:]:
+            if min(p[2], q[2]) - max(p[0], q[0]) > 2 and min(p[3], q[3]) - max(p[1], q[1]) > 2:
+                wrong.append(f"{a} {p} overlaps {b} {q}")
+    return wrong
+
+
+def case_languages(browser, url, case):
+    """The lesson in each language of its catalogues, Japanese, English and the pseudo
+    language en-XA, asked for with ?lang=: the page's language, title, captions, margin and
+    credit line in it (no Japanese left in another), every caption inside its control and no
+    control over another, one run of the upper row said in it, and the help headed in it.
+    The margin's language tool opens the page anew in the language chosen, keeping the rest
+    of its address (the problem); and the browser's own languages choose it where the
+    address does not, Japanese where the lesson speaks none of them."""
+    for code, want in LANGUAGE_PAGES.items():
+        page = Page(browser, f"{url}{'&' if '?' in url else '?'}lang={code}", case)
+        try:
+            page.check_alive()
+            wrong = language_page_mismatches(page, code, want)
+            page.save(page.shot(), f"{code}-title")
+            if wrong:
+                raise Failure(f"{code}: " + "; ".join(wrong))
+            record_said(page)
+            page.click(*centre_of(page, "[data-element=Command1]"))
+            wait_js(page, f"{code}: the scene after the start",
+                    f"!{el_js('Command3')}.hidden && !{el_js('Command3')}.disabled")
+            got = [caption_of(page, "Command1"), caption_of(page, "Command3")]
+            if got != [want["start"][1], want["three"]]:
+                raise Failure(f"{code}: after the start the buttons say {got}")
+            captions_fit_on(page, f"{code}, the scene")
+            wrong = language_page_mismatches(page, code, want)
+            page.save(page.shot(), f"{code}-scene")
+            if wrong:
+                raise Failure(f"{code}, the scene: " + "; ".join(wrong))
+            page.click(*centre_of(page, "[data-element=Command3]"))
+            wait_js(page, f"{code}: the upper row's run played to its end",
+                    f"{el_js('Command3')}.disabled && !{el_js('Command1')}.disabled")
+            said = page.server.do("eval", js="said")[-1]
+            if (said != want["ends"] if want["ends"] else
+                    JAPANESE.search(said) or not all(n in said for n in ("4", "6", "18"))):
+                raise Failure(f"{code}: the run ends with {said!r}")
+            captions_fit_on(page, f"{code}, after the run")
+            page.save(page.shot(), f"{code}-after-run")
+            page.click(*centre_of(page, "#help-button"))
+            wait_js(page, f"{code}: the help open", "document.getElementById('about').open")
+            heading = page.server.do("eval", js="document.getElementById('about-title')"
+                                                ".textContent")
+            if heading != want["heading"]:
+                raise Failure(f"{code}: the help is headed {heading!r}")
+            page.save(page.shot(), f"{code}-help")
+            page.server.do("press", key="Escape")
+            wait_js(page, f"{code}: the help closed", "!document.getElementById('about').open")
+            log(f"  {code}: {want['title']!r}, the run ends {said!r}, the help {heading!r}")
+            page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+        finally:
+            page.close()
+
+    # The tool, by the keyboard: the next language of its list, the problem kept.
+    page = Page(browser, problem_url(url, "4,3,6,-1"), case)
+    try:
+        page.server.do("eval", js="document.getElementById('language').focus()")
+        page.server.do("press", key="ArrowDown")
+        page.server.do("navigated", until="document.documentElement.lang === 'en'")
+        page.check_alive()
+        search = page.server.do("eval", js="location.search")
+        if not search.endswith("a=4&b=3&c=6&d=-1&lang=en"):
+            raise Failure(f"the language tool opened {search!r}")
+        page.click(*centre_of(page, "[data-element=Command1]"))
+        wait_js(page, "the scene after Start", f"!{el_js('Command3')}.hidden")
+        if caption_of(page, "Command3") != "4 per tent":
+            raise Failure(f"in English, the problem's button says {caption_of(page, 'Command3')!r}")
+        page.save(page.shot(), "tool-chose-en")
+        page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+    finally:
+        page.close()
+
+    # The browser's languages, where the address names none. WebKitGTK takes them from the
+    # C library's locale, and a machine that has none but C (CI's) cannot ask for others.
+    if getattr(browser, "engine", "chromium") == "webkit":
+        log("  WebKitGTK's languages are its locale's: not set here")
+        return
+    for languages, code in (("en-GB,en", "en"), ("fr,de", "ja")):
+        own = Browser(browser.engine, env={**os.environ, "TENT_BROWSER_LANGUAGES": languages})
+        try:
+            page = Page(own, url, case)
+            try:
+                got = page.server.do("eval", js="[navigator.languages.join(','),"
+                                                " document.documentElement.lang]")
+                if got[1] != code:
+                    raise Failure(f"a browser asking for {got[0]!r} is given {got[1]!r}")
+                log(f"  a browser asking for {got[0]!r} is given {code!r}")
+                page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
+            finally:
+                page.close()
+        finally:
+            own.close()
+
+
+# ---------------------------------------------------------------------------------------
 # The problem: in the page's address, and set in the dialog 「問題の設定」
 
 
@@ -3495,6 +3679,7 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          "print": case_print, "forced-colours": case_forced_colours,
          "no-selection": case_no_selection, "help-backdrop": case_help_backdrop,
          "problem-link": case_problem_link, "problem-dialog": case_problem_dialog,
+         "languages": case_languages,
          "same-writes-problems": case_same_writes}
 
 

@@ -129,7 +129,7 @@ var TentFit = (() => {
     button.hidden = !page.requestFullscreen && !page.webkitRequestFullscreen;
     const show = () => {
       const full = !!fullScreenElement();
-      const name = full ? '全画面表示を終了' : '全画面表示';
+      const name = TentFrame.text(full ? 'leaveFullScreen' : 'fullScreen');
       // The name alone, no title: a title would be read out as its description, twice.
       button.setAttribute('aria-label', name);
       button.setAttribute('aria-pressed', String(full));

@@ -217,7 +217,8 @@ var TentView = (() => {
   // Shift+Tab the other way. The order is kept here, whatever the page's layout puts first.
   function moveFocus(backwards) {
     const lessons = [...root.querySelectorAll('button:not([tabindex="-1"]), input, .scene')];
-    const pages = [...document.querySelectorAll('#tools button, #tools a[href], #credit a[href]')];
+    const pages = [...document.querySelectorAll('#tools button, #tools select, #tools a[href], '
+                                                + '#credit a[href]')];
     const live = [...lessons, ...pages]
       .filter((n) => !n.disabled && n.offsetParent !== null && !n.closest('[hidden]'));
     const at = live.indexOf(document.activeElement);
@@ -236,6 +237,7 @@ var TentView = (() => {
           .append(el('div', { 'aria-live': 'polite', 'aria-atomic': 'true' }));
       }
       lesson = exports;
+      TentFrame.apply(lesson);
       const win = lesson.windowInfo();
       root = document.getElementById('lesson');
       root.replaceChildren();
@@ -464,6 +466,8 @@ var TentView = (() => {
       for (const id of ['stage', 'tools']) document.getElementById(id).remove();
       document.body.classList.remove('full');
       const notice = document.getElementById('ended');
+      notice.replaceChildren(el('p'));
+      notice.firstChild.textContent = said;
       notice.hidden = false;
       notice.after(document.getElementById('credit'));
       document.getElementById('credit').removeAttribute('style');

@@ -4,14 +4,20 @@
 """Puts the web edition together from the compiled program and the page's parts.
 
     assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
+                CODE=CATALOGUE.mo …
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
 the pictures and the font as data: addresses; it opens from file:// with no network.
 OUT_DIR is the same page as a folder of static files for a web server, installable as an
 app that runs offline: a web app manifest, the icons rendered from the program's
-icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder."""
+icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder.
+
+The catalogues, Japanese first, give the notices of a page whose program cannot run: each
+in every language, since no program is there to choose one."""
 
 import base64
+import gettext
+import html
 import hashlib
 import json
 import os
@@ -73,6 +79,35 @@ def font_face(src):
             f'src: {installed}; }}\n'
             '@font-face { font-family: "Tent Lesson Gothic"; '
             f'src: url("{src}") format("woff2"); font-display: block; }}')
+
+
+# The notices of the catalogues, by their context: "notice-file" is the class "file".
+NOTICE_CLASSES = ("file", "wasm", "other", "broke")
+
+
+def notices(catalogues):
+    """The failure notices as paragraphs, and the words of <noscript>, in every language of
+    the catalogues (CODE=FILE.mo), each marked with its language."""
+    read_mo = []
+    for pair in catalogues:
+        code, _, mo = pair.partition("=")
+        with open(mo, "rb") as f:
+            read_mo.append((code, gettext.GNUTranslations(f)))
+    # Japanese is the catalogue of the texts as written: each context names one text there.
+    written = {}
+    for key in read_mo[0][1]._catalog:
+        if isinstance(key, str) and key.startswith("notice-"):
+            context, _, msgid = key.partition("\x04")
+            written[context[len("notice-"):]] = msgid
+    paragraphs = []
+    for kind in NOTICE_CLASSES:
+        for code, t in read_mo:
+            said = html.escape(t.pgettext(f"notice-{kind}", written[kind]))
+            paragraphs.append(f'  <p lang="{code}" class="{kind}">{said}</p>')
+    script = " ".join(f'<span lang="{code}">'
+                      f'{html.escape(t.pgettext("notice-script", written["script"]))}</span>'
+                      for code, t in read_mo)
+    return "\n".join(paragraphs), script
 
 
 def page(template, policy, styles, icon, scripts, app=""):
@@ -150,13 +185,15 @@ def write_service_worker(page_dir, out_dir):
 
 
 # The page's own scripts, in the order they run: each defines what the next ones use.
-PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "fit.js", "view.js", "about.js", "problem.js",
-                "print.js"]
+PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "frame.js", "fit.js", "view.js", "about.js",
+                "problem.js", "print.js"]
 
 
 def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir,
-         rsvg):
-    template = read(os.path.join(page_dir, "index.html"))
+         rsvg, *catalogues):
+    failed, script_needed = notices(catalogues)
+    template = (read(os.path.join(page_dir, "index.html")).replace("@@FAILED@@", failed)
+                .replace("@@NOSCRIPT@@", script_needed))
     style = read(os.path.join(page_dir, "style.css"))
     ours = {name: read(os.path.join(page_dir, name)) for name in PAGE_SCRIPTS}
     program = read(program_js)
@@ -246,6 +283,6 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 10:
+    if len(sys.argv) < 11:
         sys.exit(__doc__)
     main(*sys.argv[1:])

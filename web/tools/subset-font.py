@@ -7,7 +7,8 @@
 
 The characters are those of the string literals in the given sources (the scene
 description, the handlers that write captions, the page and its script, the text between
-a page's tags), every character the speed box's reader takes for part of a number (the
+a page's tags), of the translations in the given catalogues (.po) of every text those
+sources hold, every character the speed box's reader takes for part of a number (the
 ideographic space and the full-width forms, core/animation/speed.cpp), and printable ASCII
 for whatever else is typed into the speed box. A character the font lacks is an error: a
 text of the program would be drawn in another face, or as a box.
@@ -33,11 +34,30 @@ POSTSCRIPT = "TentLessonGothic-Regular"
 SPEED_BOX_FORMS = {"\u3000"} | {chr(c) for c in range(0xFF01, 0xFF5F)}
 
 
+def translated(path, sources):
+    """The texts of a catalogue that come from one of the sources, as written and as
+    translated: each entry's "#:" lines name the files its text comes from."""
+    with open(path, encoding="utf-8") as f:
+        entries = f.read().split("\n\n")
+    for entry in entries:
+        places = [p for line in entry.splitlines() if line.startswith("#: ")
+                  for p in line[3:].split()]
+        if any(s.endswith("/" + p) for p in places for s in sources):
+            yield from re.findall(r'^(?:msgid|msgid_plural|msgstr(?:\[\d\])?)? ?"((?:[^"\\]|\\.)*)"$',
+                                  entry, re.M)
+
+
 def used_characters(paths):
     """Every character to draw, with the first place it comes from."""
     chars = {chr(c): "printable ASCII" for c in range(0x20, 0x7F)}
     chars.update({c: "the speed box's reader" for c in SPEED_BOX_FORMS})
+    sources = [p for p in paths if not p.endswith(".po")]
     for path in paths:
+        if path.endswith(".po"):
+            for run in translated(path, sources):
+                for c in run:
+                    chars.setdefault(c, path)
+            continue
         with open(path, encoding="utf-8") as f:
             text = f.read()
         found = re.findall(r'"((?:[^"\\\n]|\\.)*)"', text)

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { PuppeteerEngine, onPath, removing } from './puppeteer.mjs';
+import { PuppeteerEngine, languages, onPath, removing } from './puppeteer.mjs';
 
 class Chromium extends PuppeteerEngine {
   // The DevTools performance metrics, which the web benchmark reads.
@@ -41,6 +41,8 @@ export async function launch() {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 `--user-data-dir=${profile}`, '--hide-scrollbars', '--mute-audio'];
+  // The languages the browser asks pages in, as a classroom's is set up (browser.mjs).
+  args.push(`--lang=${languages()[0]}`, `--accept-lang=${languages().join(',')}`);
   // Chromium will not sandbox itself as root (CI's user); any other user keeps the sandbox,
   // made of a user namespace or, where none can be made, chromium-sandbox's setuid helper.
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { PuppeteerEngine, onPath, removing } from './puppeteer.mjs';
+import { PuppeteerEngine, languages, onPath, removing } from './puppeteer.mjs';
 
 // On a screen (TENT_FIREFOX_SCREEN, with DISPLAY): a window that Firefox puts on the AT-SPI
 // bus for a screen reader, which a headless Firefox does not. TENT_FIREFOX_PREFS, a JSON
@@ -16,7 +16,9 @@ const options = () => ({
   browser: 'firefox', headless: !process.env.TENT_FIREFOX_SCREEN,
   executablePath: onPath(['firefox-esr', 'firefox'], 'TENT_FIREFOX', 'firefox-esr'),
   ...(process.env.TENT_FIREFOX_SCREEN ? { args: ['--width=1000', '--height=700'] } : {}),
-  extraPrefsFirefox: JSON.parse(process.env.TENT_FIREFOX_PREFS || '{}'),
+  // The languages it asks pages in, as a classroom's browser is set up (browser.mjs).
+  extraPrefsFirefox: { 'intl.accept_languages': languages().join(','),
+                       ...JSON.parse(process.env.TENT_FIREFOX_PREFS || '{}') },
 });
 
 export async function launch() {

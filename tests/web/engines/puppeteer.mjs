@@ -100,6 +100,12 @@ export class PuppeteerEngine {
   }
 }
 
+// The languages the browser asks pages in, most wanted first: TENT_BROWSER_LANGUAGES
+// ("en-GB,en"), else Japanese, as a Japanese classroom's browser.
+export function languages() {
+  return (process.env.TENT_BROWSER_LANGUAGES || 'ja').split(',').filter(Boolean);
+}
+
 export function removing(dir) {
   return () => fs.rmSync(dir, { recursive: true, force: true });
 }
