@@ -10,6 +10,8 @@
 #include "scene/order.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -45,8 +47,17 @@ QSize FormView::labelSize(int id) const
     // the first frame.
     std::optional<QSize>& size = labelSize_[std::size_t(id)];
     if (!size) {
+        // As wide as the caption's advance and as high as its font; where a letter's ink
+        // reaches past that (a thickened last letter, an accent over a capital, in other
+        // languages than Japanese), the box takes it in with a pixel to spare, so that none
+        // of it is cut off and it does not touch the edge.
         const QFontMetrics fm(fonts_[std::size_t(id)]);
-        size = QSize(fm.horizontalAdvance(labelText_[std::size_t(id)]), fm.height());
+        const QString& text = labelText_[std::size_t(id)];
+        const QRect ink = fm.boundingRect(text);
+        const int advance = fm.horizontalAdvance(text), over = -ink.top() - fm.ascent();
+        const int under = ink.bottom() - fm.descent();
+        size = QSize(ink.right() < advance ? advance : ink.right() + 2,
+                     fm.height() + (over > 0 ? over + 1 : 0) + (under >= 0 ? under + 2 : 0));
     }
     return *size;
 }
@@ -132,7 +143,9 @@ void FormView::drawElement(QPainter& p, int id)
         p.fillRect(r, qcolor(e.back));
         p.setPen(e.fore == kStandard ? palette().color(QPalette::WindowText) : qcolor(e.fore));
         p.setFont(fonts_[std::size_t(id)]);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        // Below the room the box has above the font for accents that reach higher.
+        const int above = r.height() - QFontMetrics(fonts_[std::size_t(id)]).height();
+        p.drawText(r.adjusted(0, above, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    labelText_[std::size_t(id)]);
         break;
     }

@@ -1414,16 +1414,6 @@ def overlaps(a, b):
 # caption starts right of its square, in white on the green.
 BUTTON_FRAME = 3
 CHECK_SQUARE = 14
-# Faults of the program these cases find, left for the program to mend: each is judged all
-# the same, and a case fails once its fault is no longer seen, so that the entry goes.
-KNOWN_FAULTS = {
-    ("lesson-in-english", "title"): "the title's bold “Equations” is drawn a pixel wider than "
-                                    "its box, which cuts the last letter's right edge off",
-    ("lesson-in-en-XA", "title"): "the title's box, as high as its smaller font, cuts the "
-                                  "accents over its capitals (Ú, É) and over í, ñ off",
-}
-
-
 def caption_faults(shot, controls):
     """What is wrong with the captions as the window shows them, by what is wrong: a
     caption missing, cut off at its box's edge or past it, or two boxes over each other; the
@@ -1472,8 +1462,9 @@ def caption_faults(shot, controls):
         rows = [y for y in range(0, 56) if shot.at(left, y) == (0, 255, 255)]
         # Its blue, not the faint edge of a letter's smoothing.
         text = ink_box(shot, left, rows[0], right + 1, rows[-1] + 1, lambda c: c[1] < 192)
+        # A descender may end in the box's last row, as the Japanese title's do.
         if text is None or not (left < text[0] and text[2] < right and rows[0] < text[1]
-                                and text[3] < rows[-1]):
+                                and text[3] <= rows[-1]):
             wrong.append(("title", f"the title's text {text} is not inside its box, "
                           f"{left, rows[0]} to {right, rows[-1]}: its edge is cut off"))
     # 速度: white text above the speed box, clear of the check boxes and of 終了.
@@ -1497,21 +1488,14 @@ def case_other_language(server, program, case):
     buses = Buses(server, tmp)
     try:
         import pyatspi
-        known = set()
         for how in ("mouse", "keyboard"):
             app = App(server, program, f"{case}-{how}", args=args, named="T.+ss.+l",
                       env_overrides={**buses.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                                      "QT_ACCESSIBILITY": "1", "NO_AT_BRIDGE": "0", **env})
             try:
-                play_in_language(app, pyatspi, tr, how, case, known)
+                play_in_language(app, pyatspi, tr, how, case)
             finally:
                 app.close()
-        for (named, what), fault in KNOWN_FAULTS.items():
-            if named == case:
-                if what not in known:
-                    raise Failure(f"{what}: the known fault is gone ({fault}): take it out "
-                                  "of KNOWN_FAULTS")
-                log(f"  a known fault, left for the program to mend: {what}: {fault}")
     finally:
         buses.close()
         shutil.rmtree(tmp, ignore_errors=True)
@@ -1533,8 +1517,8 @@ def application_of(pyatspi, app):
         time.sleep(0.1)
 
 
-def play_in_language(app, pyatspi, tr, how, case, known):
-    """Plays both runs by `how`; adds to `known` the known faults seen."""
+def play_in_language(app, pyatspi, tr, how, case):
+    """Plays both runs by `how`."""
     notice = tr(ENGLISH["no catalogue"]).split("{1}")[0]
     application = application_of(pyatspi, app)
     title = app.server.xdotool("getwindowname", app.window)
@@ -1565,13 +1549,10 @@ def play_in_language(app, pyatspi, tr, how, case, known):
             time.sleep(0.1)
 
     def seen(what, label, controls, expected):
-        """The window once it shows `expected` with every caption whole, but for the known
-        faults; saved."""
+        """The window once it shows `expected` with every caption whole; saved."""
         def faults(shot):
-            found = caption_faults(shot, controls)
-            known.update(k for k, _ in found if (case, k) in KNOWN_FAULTS)
             return mismatches(scene_state(shot), expected) + [
-                m for k, m in found if (case, k) not in KNOWN_FAULTS]
+                m for _, m in caption_faults(shot, controls)]
         shot = app.wait_for(what, faults)
         app.save(shot, label)
         return shot
