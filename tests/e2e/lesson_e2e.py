@@ -1330,7 +1330,7 @@ ENGLISH = {
     "scene": "Tent scene",
     "number line": "Number line, {1} per tent",
     "move": "Move, {1} per tent",
-    "no catalogue": "There is no {1} catalogue",
+    "no catalogue": "The lesson has no language \"{1}\"",
 }
 ROW_NUMBERS = {"Check1": 3, "Check2": 5}
 TREE_ROLES = {"push button": "button", "check box": "check box", "combo box": "combo box",
