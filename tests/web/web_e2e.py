@@ -1574,16 +1574,10 @@ def web_tree(page):
     return found
 
 
-# What the live region holds after each task of the page: the run's start, each tent that
-# fills, and the end, which tells of the leftover children.
-SAID_THREE = ["子どもたちが一人ずつテントに入ります。"] + [
-    f"{k}つ目のテントに3人が入りました。" if k != 3 else "3つ目のテント（・・・）に3人が入りました。"
-    for k in range(1, 5)] + [accessible_tree.THREE_ENDS]
-ENDED = "授業は終わりました。もう一度始めるには、ページを再読み込みしてください。"
-# The font's credit below the lesson, in Japanese as the page is, as a screen reader reads
-# it at load.
-CREDIT = ("文字は Tent Lesson Gothic（IPAPGothic の一部、IPA Font License v1.0、"
-          "クレジット：CITPC）。ライセンスはヘルプにあります。")
+# The accessibility case in each language the page speaks: Japanese as the page opens, the
+# others asked for with ?lang=.
+ACCESSIBILITY_LANGUAGES = {"accessibility": "ja", "accessibility-in-english": "en",
+                           "accessibility-in-en-XA": "en-XA"}
 
 
 def page_landmarks(page):
@@ -1638,26 +1632,40 @@ def record_said(page):
 def case_accessibility(browser, url, case):
     """What a screen reader is given, read from the browser's accessibility tree on the four
     screens of the table; what the live region says as the run plays and after 終了; the
-    speed box as a combo box whose open list follows Up and Down."""
-    page = launch(browser, url, case)
+    speed box as a combo box whose open list follows Up and Down. In the case's language
+    (ACCESSIBILITY_LANGUAGES): the table's, the live region's and the credit's texts in it."""
+    language = ACCESSIBILITY_LANGUAGES[case]
+    page = Page(browser, url if language == "ja" else
+                f"{url}{'&' if '?' in url else '?'}lang={language}", case)
     try:
+        page.check_alive()
+        title = browser.xdotool("getwindowname")
+        if title != accessible_tree.TITLE(language):
+            raise Failure(f"page title is {title!r}, not {accessible_tree.TITLE(language)!r}")
         record_said(page)
         # At load a screen reader reads the page: the lesson's one heading of the first
-        # level, the credit in Japanese, and no empty live region taken for a status bar.
+        # level, the credit in the page's language, and no empty live region taken for a
+        # status bar.
         got = page_landmarks(page)
         log(f"  at load: {got}")
-        want = {"headings": [(1, "１次方程式の利用")], "credit": CREDIT, "links": ["ヘルプ"],
-                "status": []}
+        want = {"headings": [(1, accessible_tree.HEADING(language))],
+                "credit": accessible_tree.CREDIT(language),
+                "links": [accessible_tree.CREDIT_LINK(language)], "status": []}
         if got != want:
             raise Failure(f"at load the page gives {got}, not {want}")
-        accessible_tree.walk_screens(page, "web", lambda: web_tree(page), log, DEADLINE)
+        accessible_tree.walk_screens(page, "web", lambda: web_tree(page), log, DEADLINE,
+                                     language=language)
         # What the lesson says is in a polite live region, read whole.
         live = [n["states"] for n in page.server.do("axtree") if n["states"].get("live")]
         if not any(s["live"] == "polite" and s.get("atomic") is True for s in live):
             raise Failure(f"no polite live region, read whole, in the tree: {live}")
+        # What the live region holds after each task of the page: the scene's coming, the
+        # run's start, each tent that fills, and the end, which tells of the leftover
+        # children.
         said = page.server.do("eval", js="said")
-        if said != [accessible_tree.SHOWN] + SAID_THREE:
-            raise Failure(f"the live region said {said}")
+        want = [t(language) for t in [accessible_tree.SAID_SHOWN, *accessible_tree.SAID_THREE]]
+        if said != want:
+            raise Failure(f"the live region said {said}, not {want}")
         log("  the live region said: " + " / ".join(said))
         # The list opens on the entry for the text, and its active entry follows the keys.
         page.type_into(*e2e.SPEED_FIELD, "30")
@@ -1691,13 +1699,14 @@ def case_accessibility(browser, url, case):
                 options = [(n["name"], n["states"].get("selected")) for n in tree
                            if n["role"] == "option" and listbox
                            and n["parent"] == listbox[0]["id"]]
-                if (not listbox or listbox[0]["name"] != "速度の一覧" or [o[0] for o in options]
+                speeds = accessible_tree.SPEEDS(language)
+                if (not listbox or listbox[0]["name"] != speeds or [o[0] for o in options]
                         != [" 1", " 5", "10", "20", "50", "80", "100"] or
                         [o[0] for o in options if o[1]] != ["50"]):
                     raise Failure(f"the open list is {listbox[:1]} with {options}")
         e2e.quit(page)
         said = page.server.do("eval", js="said")
-        if said[-1:] != [ENDED]:
+        if said[-1:] != [accessible_tree.SAID_ENDED(language)]:
             raise Failure(f"after 終了 the live regions were last given {said[-1:]}")
     finally:
         page.close()
@@ -3054,12 +3063,13 @@ def pseudo(text):
 # sentence of the language, with the run's numbers).
 ENGLISH = {"title": "Using Linear Equations (Tessol)", "start": ["Start", "Start again"],
            "three": "3 per tent", "tools": ["Problem", "Help"], "language": "English",
-           "heading": "Help and about this program",
+           "heading": "Help and about this program", "dialog": "Problem settings",
            "ends": "4 tents, and 6 children left over. 18 children: 3 × 4 + 6 = 18."}
 LANGUAGE_PAGES = {
     "ja": {"title": TITLE, "start": ["スタート", "入り直し"], "three": "３人ずつ",
            "tools": ["問題", "ヘルプ"], "language": "日本語",
-           "heading": "ヘルプ・このプログラムについて", "ends": accessible_tree.THREE_ENDS},
+           "heading": "ヘルプ・このプログラムについて", "dialog": "問題の設定",
+           "ends": accessible_tree.THREE_ENDS},
     "en": ENGLISH,
     # The run's button is the catalogue's "{1} per tent", the number put in after.
     "en-XA": {**{k: [pseudo(t) for t in v] if isinstance(v, list) else pseudo(v)
@@ -3117,7 +3127,8 @@ def case_languages(browser, url, case):
     """The lesson in each language of its catalogues, Japanese, English and the pseudo
     language en-XA, asked for with ?lang=: the page's language, title, captions, margin and
     credit line in it (no Japanese left in another), every caption inside its control and no
-    control over another, one run of the upper row said in it, and the help headed in it.
+    control over another, one run of the upper row said in it, the help headed in it and the
+    problem dialog worded in it.
     The margin's language tool opens the page anew in the language chosen, keeping the rest
     of its address (the problem); and the browser's own languages choose it where the
     address does not, Japanese where the lesson speaks none of them."""
@@ -3159,6 +3170,19 @@ def case_languages(browser, url, case):
             page.save(page.shot(), f"{code}-help")
             page.server.do("press", key="Escape")
             wait_js(page, f"{code}: the help closed", "!document.getElementById('about').open")
+            page.click(*centre_of(page, "#problem-button"))
+            wait_js(page, f"{code}: the problem dialog open",
+                    "document.getElementById('problem').open")
+            got = dialog(page)
+            title = page.server.do("eval", js="document.getElementById('problem-title')"
+                                              ".textContent")
+            texts = [title, got["preview"], got["show"], *(f[0] for f in got["fields"])]
+            if title != want["dialog"] or (code != "ja" and any(map(JAPANESE.search, texts))):
+                raise Failure(f"{code}: the problem dialog says {texts}")
+            page.save(page.shot(), f"{code}-problem")
+            page.server.do("press", key="Escape")
+            wait_js(page, f"{code}: the problem dialog closed",
+                    "!document.getElementById('problem').open")
             log(f"  {code}: {want['title']!r}, the run ends {said!r}, the help {heading!r}")
             page.quit(lambda: page.click(*centre_of(page, "[data-element=Command2]")))
         finally:
@@ -3670,7 +3694,9 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          "first-frame": case_first_frame,
          "captions-fit": case_captions_fit, "folder": case_folder, "help": case_help,
          "offline": case_offline, "same-writes": case_same_writes,
-         "accessibility": case_accessibility, "axe": case_axe,
+         "accessibility": case_accessibility,
+         "accessibility-in-english": case_accessibility,
+         "accessibility-in-en-XA": case_accessibility, "axe": case_axe,
          **{f"device-{name}": case_device for name in DEVICES},
          **{f"fonts-{name}": case_fonts for name in FONT_SETS},
          "hold-and-step": case_hold_and_step, "holds-still": case_holds_still, "fault": case_fault, "pauses-never-early": case_pauses_never_early,
