@@ -7,13 +7,14 @@ for its screen reader; the program's tree read through AT-SPI (pyatspi, Debian's
 python3-pyatspi), judged by the table the web edition's tree is judged by
 (accessible_tree.py), on the table's four screens of a lesson played with the mouse.
 What the lesson says is heard as the screen reader hears it: as notifications that show,
-named with the sentence, on the bus.
+named with the sentence, on the bus. In Japanese, or in a language of LANGUAGES.
 
-    atspi_e2e.py PROGRAM"""
+    atspi_e2e.py PROGRAM [LANGUAGE]"""
 
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -24,6 +25,11 @@ from xsession import DEADLINE, App, Failure, log, run_one, stop_all
 # The AT-SPI role names of the table's roles.
 ATSPI_ROLES = {atspi: role for role, (_, atspi) in accessible_tree.ROLES.items() if atspi}
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# Each language the program is started in: its environment and arguments, as a teacher
+# starts it (the system's language English; the pseudo language by the command line).
+LANGUAGES = {"ja": ({}, ()), "en": ({"LANGUAGE": "en"}, ()), "en-XA": ({}, ("--lang", "en-XA"))}
+CASE_NAMES = {"ja": "accessibility-tree", "en": "accessibility-tree-in-english",
+              "en-XA": "accessibility-tree-in-en-XA"}
 
 
 class Buses:
@@ -95,7 +101,8 @@ def read_tree(pyatspi, application):
     return found
 
 
-def case_tree(server, program):
+def case_tree(server, program, language="ja"):
+    env, args = LANGUAGES[language]
     tmp = tempfile.mkdtemp(prefix="tent-atspi-")
     buses = Buses(server, tmp)
     app = None
@@ -118,9 +125,9 @@ def case_tree(server, program):
 
         showings = Atspi.EventListener.new(showing)
         showings.register("object:state-changed:showing")
-        app = App(server, program, "accessibility-tree", env_overrides={
-            **buses.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
-            "NO_AT_BRIDGE": "0"})
+        app = App(server, program, CASE_NAMES[language], args=args, named="T.+ss.+l",
+                  env_overrides={**buses.env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                 "QT_ACCESSIBILITY": "1", "NO_AT_BRIDGE": "0", **env})
         application = find_application(pyatspi, app)
 
         def tree():
@@ -132,10 +139,13 @@ def case_tree(server, program):
             application.clear_cache()
             return read_tree(pyatspi, application)
 
-        steps = accessible_tree.walk_screens(app, "desktop", tree, log, DEADLINE)
+        steps = accessible_tree.walk_screens(app, "desktop", tree, log, DEADLINE,
+                                             language=language)
+        shown_said = accessible_tree.SAID_SHOWN(language)
+        ends = accessible_tree.SAID_THREE[-1](language)
         # The run's sentences reach the bus as notifications that show.
         end = time.monotonic() + DEADLINE
-        while accessible_tree.THREE_ENDS not in heard and time.monotonic() < end:
+        while ends not in heard and time.monotonic() < end:
             GLib.MainContext.default().iteration(False)
             time.sleep(0.05)
         # One notification for each of the 7 texts (the scene's coming, then the run's
@@ -143,12 +153,11 @@ def case_tree(server, program):
         # name with the event, and it is read when the event is taken in, before the next
         # notification but fifteen takes it over.
         log(f"  heard on the bus: {len(heard)} notifications, the last {heard[-1:]}")
-        if (len(heard) != 7 or heard[-1] != accessible_tree.THREE_ENDS or
-                heard[0] != accessible_tree.SHOWN):
+        if len(heard) != 7 or heard[-1] != ends or heard[0] != shown_said:
             raise Failure(f"the notifications heard on the bus: {heard}")
         # A picture that goes is told as it goes: the children, once all are in the tents.
         log(f"  pictures shown and hidden on the bus: {shown}")
-        if ("１８人の子ども", 0) not in shown:
+        if (accessible_tree.CHILDREN(language), 0) not in shown:
             raise Failure(f"the children's picture was not told hidden: {shown}")
         showings.deregister("object:state-changed:showing")
         e2e.quit(app)
@@ -161,4 +170,7 @@ def case_tree(server, program):
 
 
 if __name__ == "__main__":
-    raise SystemExit(run_one("accessibility-tree", case_tree))
+    # atspi_e2e.py PROGRAM [LANGUAGE]: Japanese unless a language of LANGUAGES is named.
+    language = sys.argv.pop(2) if len(sys.argv) == 3 else "ja"
+    raise SystemExit(run_one(CASE_NAMES[language],
+                             lambda server, program: case_tree(server, program, language)))
