@@ -52,6 +52,10 @@ def entries_of(mo_path):
         context, _, msgid = key.rpartition('\x04')
         if len(forms) > MAX_FORMS:
             sys.exit(f'{mo_path}: more than {MAX_FORMS} plural forms for {msgid!r}')
+        # A text the same as written (every one of Japanese) needs no entry: tr() gives the
+        # text as written where it finds none.
+        if key not in plurals and forms == [msgid]:
+            continue
         rows.append((context, msgid, forms))
     rows.sort(key=lambda r: (r[0].encode('utf-8'), r[1].encode('utf-8')))
     return plural, rows
