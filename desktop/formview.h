@@ -143,7 +143,13 @@ private:
     void repaintMoved(int id, const State& before);
     QWidget* containerWidget(Container c) const;
     QRect boxOf(int id, const State& s) const;
-    QSize labelSize(int id) const;
+    // An AutoSize label's box, at the current zoom, and how far below its top the caption
+    // is drawn to leave room for ink above the font.
+    struct LabelBox {
+        QSize size;
+        int drop = 0;
+    };
+    const LabelBox& labelBox(int id) const;
     QFont fontOf(const ElementInfo& e) const;
     static QFont fontOf(const ElementInfo& e, qreal zoom);
     void loadNextStepFonts();
@@ -189,9 +195,9 @@ private:
     // Elements written since they were last drawn, and the state they were drawn in.
     std::vector<int> pending_;
     std::vector<std::optional<State>> shownAs_ = decltype(shownAs_)(widgets_.size());
-    // The pixel size of each AutoSize label's caption in its font, at the current zoom,
-    // once measured.
-    mutable std::vector<std::optional<QSize>> labelSize_ = decltype(labelSize_)(widgets_.size());
+    // Each AutoSize label's box for its caption in its font, at the current zoom, once
+    // measured.
+    mutable std::vector<std::optional<LabelBox>> labelBox_ = decltype(labelBox_)(widgets_.size());
     std::vector<QFont> fonts_ = std::vector<QFont>(widgets_.size());
     // Each label's caption as Qt text: a label's caption never changes, so it is converted
     // from the core's UTF-8 once, not on every paint.

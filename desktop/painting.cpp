@@ -35,18 +35,18 @@ QRect FormView::boxOf(int id, const State& s) const
             .adjusted(-pad, -pad, pad, pad);
     }
     case Kind::Label:
-        return QRect(QPoint(px(s.left), px(s.top)), labelSize(id));
+        return QRect(QPoint(px(s.left), px(s.top)), labelBox(id).size);
     default:
         return QRect(px(s.left), px(s.top), px(float(e.geometry[2])), px(float(e.geometry[3])));
     }
 }
 
-QSize FormView::labelSize(int id) const
+const FormView::LabelBox& FormView::labelBox(int id) const
 {
     // Measured when first needed: a caption hidden on the title screen loads no font for
     // the first frame.
-    std::optional<QSize>& size = labelSize_[std::size_t(id)];
-    if (!size) {
+    std::optional<LabelBox>& box = labelBox_[std::size_t(id)];
+    if (!box) {
         // As wide as the caption's advance and as high as its font; where a letter's ink
         // reaches past that (a thickened last letter, an accent over a capital, in other
         // languages than Japanese), the box takes it in with a pixel to spare, so that none
@@ -56,10 +56,12 @@ QSize FormView::labelSize(int id) const
         const QRect ink = fm.boundingRect(text);
         const int advance = fm.horizontalAdvance(text), over = -ink.top() - fm.ascent();
         const int under = ink.bottom() - fm.descent();
-        size = QSize(ink.right() < advance ? advance : ink.right() + 2,
-                     fm.height() + (over > 0 ? over + 1 : 0) + (under >= 0 ? under + 2 : 0));
+        const int drop = over > 0 ? over + 1 : 0;
+        box = LabelBox{QSize(ink.right() < advance ? advance : ink.right() + 2,
+                             fm.height() + drop + (under >= 0 ? under + 2 : 0)),
+                       drop};
     }
-    return *size;
+    return *box;
 }
 
 void FormView::repaint(int id, const State& before)
@@ -144,9 +146,8 @@ void FormView::drawElement(QPainter& p, int id)
         p.setPen(e.fore == kStandard ? palette().color(QPalette::WindowText) : qcolor(e.fore));
         p.setFont(fonts_[std::size_t(id)]);
         // Below the room the box has above the font for accents that reach higher.
-        const int above = r.height() - QFontMetrics(fonts_[std::size_t(id)]).height();
-        p.drawText(r.adjusted(0, above, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   labelText_[std::size_t(id)]);
+        p.drawText(r.adjusted(0, labelBox(id).drop, 0, 0),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, labelText_[std::size_t(id)]);
         break;
     }
     case Kind::Image: {

@@ -135,7 +135,7 @@ void FormView::applyLayout()
         } else if (e.kind == Kind::Label) {
             fonts_[std::size_t(id)] = fontOf(e);
             labelText_[std::size_t(id)] = qtext(form_.state(id).text);
-            labelSize_[std::size_t(id)].reset();
+            labelBox_[std::size_t(id)].reset();
         }
     }
 }

@@ -74,31 +74,35 @@ def find_application(pyatspi, app):
         time.sleep(0.1)
 
 
-def read_tree(pyatspi, application):
-    """The nodes that show, of the table's roles, as the judge takes them."""
-    found = []
-
+def showing(pyatspi, application, roles, inside=lambda role: True):
+    """The nodes of the application that show and have one of `roles` (AT-SPI's role name:
+    the table's), each with its role and states, in the tree's order; below a node only
+    where `inside(role)` (None for a node of no such role)."""
     def walk(node, depth):
         if node is None or depth > 12:
             return
         states = node.getState()
         if not states.contains(pyatspi.STATE_SHOWING):
             return
-        role = ATSPI_ROLES.get(node.getRoleName())
+        role = roles.get(node.getRoleName())
         if role:
-            marks = set()
-            if not states.contains(pyatspi.STATE_ENABLED):
-                marks.add("disabled")
-            if states.contains(pyatspi.STATE_CHECKED):
-                marks.add("checked")
-            found.append({"role": role, "name": node.name, "description": node.description,
-                          "states": frozenset(marks)})
-        for child in node:
-            walk(child, depth + 1)
+            yield node, role, states
+        if inside(role):
+            for child in node:
+                yield from walk(child, depth + 1)
 
     for window in application:
-        walk(window, 0)
-    return found
+        yield from walk(window, 0)
+
+
+def read_tree(pyatspi, application):
+    """The nodes that show, of the table's roles, as the judge takes them."""
+    return [{"role": role, "name": node.name, "description": node.description,
+             "states": frozenset(
+                 mark for mark, on in (("disabled", not states.contains(pyatspi.STATE_ENABLED)),
+                                       ("checked", states.contains(pyatspi.STATE_CHECKED)))
+                 if on)}
+            for node, role, states in showing(pyatspi, application, ATSPI_ROLES)]
 
 
 def case_tree(server, program, language="ja"):

@@ -1353,27 +1353,15 @@ def language_names(tr, started):
 
 def read_controls(pyatspi, application):
     """The controls that show, as AT-SPI gives them: role, name, box in window pixels,
-    enabled and focused."""
+    enabled and focused (not the parts of a combo box)."""
+    from atspi_e2e import showing
     found = []
-
-    def walk(node, depth):
-        if node is None or depth > 12:
-            return
-        states = node.getState()
-        if not states.contains(pyatspi.STATE_SHOWING):
-            return
-        role = TREE_ROLES.get(node.getRoleName())
-        if role:
-            e = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-            found.append({"role": role, "name": node.name, "box": (e.x, e.y, e.width, e.height),
-                          "enabled": states.contains(pyatspi.STATE_ENABLED),
-                          "focused": states.contains(pyatspi.STATE_FOCUSED), "node": node})
-        if role != "combo box":
-            for child in node:
-                walk(child, depth + 1)
-
-    for window in application:
-        walk(window, 0)
+    for node, role, states in showing(pyatspi, application, TREE_ROLES,
+                                      inside=lambda role: role != "combo box"):
+        e = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        found.append({"role": role, "name": node.name, "box": (e.x, e.y, e.width, e.height),
+                      "enabled": states.contains(pyatspi.STATE_ENABLED),
+                      "focused": states.contains(pyatspi.STATE_FOCUSED), "node": node})
     return found
 
 

@@ -36,8 +36,18 @@ var TentDom = (() => {
   const pageFamily = () => getComputedStyle(document.body).fontFamily;
   const fontOf = (f, family = pageFamily()) => `${f.weight} ${f.px}px ${family}`;
 
+  // Opens the page anew at its address with the parts `asked` ({lang: "en"}) set and
+  // whatever else the address holds (the problem, the tests' write log) kept as it was.
+  function reopenWith(asked) {
+    const kept = location.search.slice(1).split('&')
+      .filter((part) => part && !Object.hasOwn(asked, [...new URLSearchParams(part).keys()][0]));
+    const set = Object.entries(asked)
+      .map(([name, value]) => `${name}=${encodeURIComponent(value)}`);
+    location.assign(`${location.pathname}?${[...kept, ...set].join('&')}`);
+  }
+
   return {
-    SVG, el, place, tell, nameOf, pageFamily, fontOf,
+    SVG, el, place, tell, nameOf, pageFamily, fontOf, reopenWith,
     // Where the descriptions that tell() refers to are kept: hidden, in the lesson.
     describeIn(container) { descriptions = container; },
   };

@@ -29,11 +29,7 @@ var TentFrame = (() => {
       option.selected = l.chosen;
       return option;
     }));
-    tool.addEventListener('change', () => {
-      const kept = location.search.slice(1).split('&')
-        .filter((part) => part && [...new URLSearchParams(part).keys()][0] !== 'lang');
-      location.assign(`${location.pathname}?${[...kept, `lang=${tool.value}`].join('&')}`);
-    });
+    tool.addEventListener('change', () => TentDom.reopenWith({ lang: tool.value }));
   }
 
   return {

@@ -106,11 +106,7 @@ var TentProblem = (() => {
     e.preventDefault();
     const link = Module.problemLink(numbers());
     if (!link) return;
-    const kept = location.search.slice(1).split('&')
-      .filter((part) => part && !Object.hasOwn(link, [...new URLSearchParams(part).keys()][0]));
-    const asked = Object.entries(link)
-      .map(([name, value]) => `${name}=${encodeURIComponent(value)}`);
-    location.assign(`${location.pathname}?${[...kept, ...asked].join('&')}`);
+    TentDom.reopenWith(link);
   });
   // A tap on the backdrop closes nothing, unlike the help's: it would throw away what was
   // typed. Escape and キャンセル close it, and the focus goes back to the tool; after the
