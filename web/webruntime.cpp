@@ -34,30 +34,51 @@ EMSCRIPTEN_BINDINGS(tent_input)
     emscripten::function("wake", &wake);
 }
 
-// Calls the program's wake() once performance.now() has reached `due`, and not before.
-// setTimeout counts whole milliseconds and may come a fraction early by this clock; the rest
-// is then waited for by a timer armed from a message's task, which is not nested in the
-// run's chain of timers, where anything under 4 ms would wait 4 ms. The waiting is done here
-// in the page, so that the program is entered once a pause.
+// Calls the program's wake() once performance.now() has reached `due`, and not before, with
+// one timer a pause. setTimeout counts whole milliseconds from when it is armed, so it is
+// armed for the whole milliseconds that leave the timer's usual lateness (the least seen of
+// late) short of the due: the wake then comes just after the due, in the same millisecond
+// where the lateness allows, and the run's next pause starts in it. Where it still comes
+// early, one short retry from a message's task waits out the rest: such a task is not
+// nested in the run's chain of timers, where anything under 4 ms would wait 4 ms. The
+// waiting is done here in the page, so that the program is entered once a pause.
 EM_JS(void, wake_at, (double due), {
     let w = Module.tentWake;
     if (!w) {
         const channel = new MessageChannel();
-        w = Module.tentWake = {due : 0, timer : 0, port : channel.port2};
+        w = Module.tentWake = {due : 0, timer : 0, port : channel.port2, late : [], ahead : 0};
+        w.arm = function(ms, first)
+        {
+            w.first = first;
+            w.armed = performance.now() + ms;
+            w.timer = setTimeout(w.fire, ms);
+        };
         w.fire = function()
         {
             w.timer = 0;
             if (!w.due)
                 return;
-            if (performance.now() < w.due)
+            const now = performance.now();
+            if (w.first) {
+                w.late.push(now - w.armed);
+                if (w.late.length > 8)
+                    w.late.shift();
+                w.ahead = Math.max(0, Math.min.apply(null, w.late));
+            }
+            if (now < w.due)
                 return w.port.postMessage(0);
             w.due = 0;
             Module.wake();
         };
         channel.port1.onmessage = function()
         {
-            if (w.due && !w.timer)
-                w.timer = setTimeout(w.fire, w.due - performance.now());
+            if (!w.due || w.timer)
+                return;
+            const left = w.due - performance.now();
+            if (left > 0)
+                return w.arm(Math.ceil(left), false);
+            w.due = 0;
+            Module.wake();
         };
         // A page that failed mid-lesson never enters the program again: its run stopped
         // half-way, where resuming it would go on from a state nobody can trust.
@@ -73,8 +94,14 @@ EM_JS(void, wake_at, (double due), {
     if (w.stopped)
         return;
     clearTimeout(w.timer);
+    w.timer = 0;
     w.due = due;
-    w.timer = setTimeout(w.fire, due - performance.now());
+    // Under 4 ms, a timer armed in the run's chain would be held to 4: such a pause is
+    // armed from a message's task.
+    const ms = Math.ceil(due - performance.now() - w.ahead);
+    if (ms < 4)
+        return w.port.postMessage(0);
+    w.arm(ms, true);
 });
 
 EM_JS(void, wake_cancel, (), {

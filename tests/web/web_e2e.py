@@ -2488,7 +2488,8 @@ PASS_PROBE = r"""(() => {
       try { return f.apply(this, args); } finally {
         ++p.fires;
         if (p.tasks.length === before) ++p.idle;
-        p.inside += performance.now() - t;
+        // With the microtasks the callback queued: the page draws a task's writes in one.
+        queueMicrotask(() => { p.inside += performance.now() - t; });
       }
     }, ms, ...rest);
   };
@@ -2501,7 +2502,8 @@ def probed_run(page, run, speed):
     fresh_scene(page)
     set_speed(page, speed)
     page.server.do("eval", js=PASS_PROBE)
-    page.server.do("eval", js="window.tentPasses.tasks.length = 0")
+    page.server.do("eval", js="Object.assign(window.tentPasses, { tasks: [], fires: 0, idle: 0, "
+                              "inside: 0 })")
     press(page, run)
     page.wait_taken(run)
     # Asked four times a second, not watched by screenshots, which would load the machine
@@ -2527,12 +2529,18 @@ def case_pauses_never_early(browser, url, case):
     """No step pause ends before its due, by the page's clock in whole milliseconds, as the
     program reads it: each pass comes at least a pause after the one before (100 ms at
     "10", 10 ms on the way to the "・・・" and at " 1"), in a three-per-tent run at "10" and
-    a five-per-tent run at " 1". Order and bounds only: how late a pass may come is the
-    benchmark's business."""
+    a five-per-tent run at " 1". And the page wakes about once a pause, never in a chain of
+    empty wake-ups waiting out a fraction of a millisecond: at most twice a pause in all (a
+    wake that comes early waits out the rest once). Order and bounds only: how late a pass
+    may come is the benchmark's business."""
     page = Page(browser, url, case)
     try:
         for run, speed, pause in (("three", "10", 100), ("five", " 1", 10)):
-            tasks = probed_run(page, run, speed)["tasks"]
+            passes = probed_run(page, run, speed)
+            tasks = passes["tasks"]
+            if passes["fires"] > 2 * (len(tasks) - 1):
+                raise Failure(f"{run} at {speed!r}: {passes['fires']} timer wake-ups for "
+                              f"{len(tasks) - 1} pauses")
             # The click's task writes the first pass, each pause's end the next one.
             if len(tasks) != 18 * 11 + 1:
                 raise Failure(f"{len(tasks)} writing tasks in the {run} run, not {18 * 11 + 1}")

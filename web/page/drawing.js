@@ -40,7 +40,7 @@ var TentDrawing = (() => {
   }
 
   // Graphical elements: one SVG shape each, made once and then kept up with the element's
-  // state, so that a step of a walk changes two attributes and nothing else.
+  // state, so that a step of a walk changes what moved and nothing else.
   function makeGraphical(info) {
     const n = drawnAs(info);
     // The title picture and the title are told as they are; a screen reader finds the
@@ -107,33 +107,43 @@ var TentDrawing = (() => {
     n.setAttribute(n.localName === 'img' ? 'src' : 'href', TentPictures.url(n.picture_));
   }
 
+  // Writes one of a drawing's properties (a style property, or else an attribute) where its
+  // value changes: a browser draws an element anew for any write, the same value too.
+  function put(n, key, value) {
+    const was = n.drawn_ || (n.drawn_ = {});
+    if (was[key] === value) return;
+    was[key] = value;
+    if (key === 'display' || key === 'transform' && n.localName === 'img') n.style[key] = value;
+    else n.setAttribute(key, value);
+  }
+
   function drawGraphical(n, info, s) {
-    n.style.display = s.visible ? '' : 'none';
+    put(n, 'display', s.visible ? '' : 'none');
     switch (info.kind) {
     case 'Image':
       if (s.visible && addressing) address(n);
       if (n.localName === 'img') {
-        n.style.transform = `translate(${s.left}px, ${s.top}px)`;
+        put(n, 'transform', `translate(${s.left}px, ${s.top}px)`);
       } else {
-        n.setAttribute('x', s.left);
-        n.setAttribute('y', s.top);
+        put(n, 'x', String(s.left));
+        put(n, 'y', String(s.top));
       }
       break;
     case 'Label':
-      n.setAttribute('transform', `translate(${s.left} ${s.top})`);
+      put(n, 'transform', `translate(${s.left} ${s.top})`);
       break;
     case 'Shape':
-      n.setAttribute('cx', s.left + info.box.width / 2);
-      n.setAttribute('cy', s.top + info.box.height / 2);
-      n.setAttribute('fill', s.fillStyle === 0 ? info.fill : 'none');
+      put(n, 'cx', String(s.left + info.box.width / 2));
+      put(n, 'cy', String(s.top + info.box.height / 2));
+      put(n, 'fill', s.fillStyle === 0 ? info.fill : 'none');
       break;
     case 'Line': {
       // Pixel centres: an odd width on whole pixels would smear over two rows.
       const c = info.borderWidth % 2 ? 0.5 : 0;
-      n.setAttribute('x1', s.x1 + c);
-      n.setAttribute('y1', s.y1 + c);
-      n.setAttribute('x2', s.x2 + c);
-      n.setAttribute('y2', s.y2 + c);
+      put(n, 'x1', String(s.x1 + c));
+      put(n, 'y1', String(s.y1 + c));
+      put(n, 'x2', String(s.x2 + c));
+      put(n, 'y2', String(s.y2 + c));
       break;
     }
     }

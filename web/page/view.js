@@ -138,20 +138,32 @@ var TentView = (() => {
     return n;
   }
 
+  // The drawings written to in this task, drawn once each at its end: a pass of a walk
+  // writes a picture's Left and then its Top, which are one move.
+  const written = new Map(); // element → whether its Visible was among the writes
+  function drawWritten() {
+    const ids = [...written];
+    written.clear();
+    for (const [id] of ids) drawGraphical(nodes[id].node, nodes[id].info, lesson.stateOf(id));
+    for (const [id, visible] of ids) if (visible) showPictures(id);
+  }
+
   function showState(id, property) {
     const info = nodes[id].info;
-    const s = lesson.stateOf(id);
-    const n = nodes[id].node;
     if (!info.windowed) {
-      drawGraphical(n, info, s);
-      if (property === 'Visible') showPictures(id);
+      if (!written.size) queueMicrotask(drawWritten);
+      written.set(id, written.get(id) || property === 'Visible');
       return;
     }
+    const s = lesson.stateOf(id);
+    const n = nodes[id].node;
+    // Written only where it shows something else: the same value written again would have
+    // the browser style the control anew, and a screen reader may hear its caption again.
     switch (property) {
     case 'Visible':
       if (!s.visible) keepFocusFrom(n);
-      n.hidden = !s.visible;
-      if (n.area_) n.area_.hidden = !s.visible;
+      if (n.hidden === s.visible) n.hidden = !s.visible;
+      if (n.area_ && n.area_.hidden === s.visible) n.area_.hidden = !s.visible;
       if (n === sceneBox && s.visible) unaddressed.forEach(address);
       break;
     case 'Enabled': {
@@ -161,13 +173,13 @@ var TentView = (() => {
       // again, as on the desktop.
       const control = n.control_ || n;
       if (!s.enabled) keepFocusFrom(n);
-      control.disabled = !s.enabled;
+      if (control.disabled === s.enabled) control.disabled = !s.enabled;
       n.classList.toggle('disabled', !s.enabled);
       if (s.enabled && lesson.takesFocusWhenEnabled(id) && focusIsParked()) control.focus();
       break;
     }
     case 'Caption':
-      n.textContent = s.text;
+      if (n.textContent !== s.text) n.textContent = s.text;
       break;
     case 'Value':
       n.control_.checked = s.value !== 0;
