@@ -307,6 +307,12 @@ def table(builds, res):
     def row(goal, floor, cell, bound):
         rows.append([goal, floor, *[cell(label) for label in labels], bound])
 
+    def gain(goal, before, after):
+        """With two builds, a row of after over before, taken round by round."""
+        if len(labels) == 2:
+            rows.append([goal, "the before build, beside it", "",
+                         spread([a / b for a, b in zip(after, before)], "×"), ""])
+
     if "cpu" in res:
         c = res["cpu"]
 
@@ -331,6 +337,11 @@ def table(builds, res):
         row("… over the bare page", "as above",
             lambda l: f"{spread(over(l, 'bare', 3), '×')} over "
                       f"{spread(share(l, 'bare', 3), ' %')}", "")
+        if len(labels) == 2:
+            gain("Web main thread, after over before, per round", *[share(l, "run", 1)
+                                                                 for l in labels])
+            gain("Whole browser, after over before, per round", *[share(l, "run", 3)
+                                                               for l in labels])
     if "length" in res:
         g = res["length"]
         due = run_length.DUE_MS
@@ -353,6 +364,9 @@ def table(builds, res):
                 lambda l, r=rate: f"{spread(s[(l, r)]['ratio'], '×')}: "
                                   f"{spread(s[(l, r)]['frame'], ' ms', 0)} over "
                                   f"{spread(s[(l, r)]['floor'], ' ms', 0)}", bound)
+            if len(labels) == 2:
+                gain(f"… the first frame, after over before{'' if rate == 1 else f', ×{rate}'}",
+                     *[s[(l, rate)]["frame"] for l in labels])
     if "desktop" in res:
         d = res["desktop"]
         ja = d["japanese"]
@@ -360,6 +374,8 @@ def table(builds, res):
             lambda l: (f"{spread(d[l]['cpu_ratio'], '×')}: {spread(d[l]['cpu'], ' ms', 1)} "
                        f"over {spread(ja['cpu'], ' ms', 1)}") if d[l]["cpu"] else
             "not reported by this build", "≤ 1.2×")
+        if len(labels) == 2 and all(d[l]["cpu"] for l in labels):
+            gain("… after over before, per round", *[d[l]["cpu"] for l in labels])
         row("… wall time to the first paint", "the Japanese window's",
             lambda l: f"{spread(d[l]['wall_ratio'], '×')}: {spread(d[l]['wall'], ' ms', 1)} "
                       f"over {spread(ja['wall'], ' ms', 1)}", "")
@@ -368,6 +384,8 @@ def table(builds, res):
             lambda l: f"{spread(d[l]['beyond'], ' ms', 1, True)}: "
                       f"{spread(d[l]['zoom'], ' ms', 1)} over "
                       f"{spread(d['floor']['zoom'], ' ms', 1)}", "≤ floor + 5 ms")
+        if len(labels) == 2:
+            gain("… the step, after over before, per round", *[d[l]["zoom"] for l in labels])
     if "bytes" in res:
         b = res["bytes"]
         row("`tent-lesson.html`", "", lambda l: f"{b[l]['one']:,} bytes", "≤ 400,000 bytes")
