@@ -6,13 +6,14 @@ table; printed, never asserted:
 
     bench/goals.py BUILD WEB_BUILD [BEFORE_BUILD BEFORE_WEB_BUILD]
                    [--quick] [--rounds N] [--runs N] [--loads N] [--launches N]
-                   [--zoom N] [--only GROUP,...] [--seed N]
+                   [--zoom N] [--only GROUP,...] [--floors BUILD] [--seed N]
 
 BUILD is a desktop build (RelWithDebInfo, with its benchmarks), WEB_BUILD a web build as
 shipped. With BEFORE_BUILD and BEFORE_WEB_BUILD, the two builds are measured in turn, every
 comparison in an order shuffled anew each round (before, after and the floors alike), and
 the table has a column for each. The floors that are no build's own (the bare page, the
-Japanese window, the zoom floor) come from BUILD and serve both.
+Japanese window, the zoom floor) come from BUILD, or the desktop build given by --floors,
+and serve both.
 
 The groups (--only takes a comma-separated list of them), with their rounds:
   bytes     the one file's size; the folder's bytes over the wire, every file it serves
@@ -270,6 +271,9 @@ def desktop_figures(builds, floor_build, launches, zooms, rng, tmp):
             for item in items:
                 seen[item] = launch_once(display, lessons.get(item, japanese))
             ja = seen["japanese"]
+            if ja.get("paintcpu") is None:
+                raise SystemExit(f"{japanese} reports no processor time: a floor of a build "
+                                 "before the report's, --floors names one with it")
             got["japanese"]["cpu"].append(ja["paintcpu"])
             got["japanese"]["wall"].append(ja["report"])
             for label in lessons:
@@ -407,7 +411,9 @@ def tmp_folder():
 
 
 def main():
-    parser = argparse.ArgumentParser(usage=__doc__.split("\n\n")[1])
+    parser = argparse.ArgumentParser(usage=__doc__.split("\n\n")[1],
+                                     description=__doc__.split("\n\n", 2)[2],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
     parser.add_argument("web")
     parser.add_argument("before", nargs="?")
@@ -419,6 +425,7 @@ def main():
     parser.add_argument("--launches", type=int)
     parser.add_argument("--zoom", type=int)
     parser.add_argument("--only", default="bytes,start,cpu,length,desktop")
+    parser.add_argument("--floors")
     parser.add_argument("--seed", type=int)
     args = parser.parse_args()
     if (args.before is None) != (args.before_web is None):
@@ -467,8 +474,8 @@ def main():
         if "length" in groups:
             res["length"] = length_figures(builds, args.runs, rng)
         if "desktop" in groups:
-            res["desktop"] = desktop_figures(builds, args.build, args.launches, args.zoom,
-                                             rng, tmp)
+            res["desktop"] = desktop_figures(builds, args.floors or args.build, args.launches,
+                                             args.zoom, rng, tmp)
     minutes = (time.monotonic() - started) / 60
     print(f"Goals, {', '.join(b['title'] for b in builds)}; {minutes:.1f} min; rounds: cpu "
           f"{args.rounds}, runs {args.runs} per engine, loads {args.loads}, launches "
