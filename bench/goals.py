@@ -355,7 +355,9 @@ def table(builds, res):
                                            " %", 2, True), f"≤ +{bound} %")
         for engine, name, _ in ENGINES:
             row(f"Timer wake-ups per pause, {name}", "one a pause",
-                lambda l, e=engine: spread([x["wakes"] for x in g[(e, l)]]), "≤ 1.2")
+                lambda l, e=engine: f"{spread([x['wakes'] for x in g[(e, l)]])}, of them "
+                                    f"{statistics.median([x['idle'] for x in g[(e, l)]]):.2f}"
+                                    " without a pass", "≤ 1.2")
         for engine, name, _ in ENGINES:
             row(f"The step's script time per pause, {name}", "",
                 lambda l, e=engine: spread([x["inside"] for x in g[(e, l)]], " ms", 3), "")

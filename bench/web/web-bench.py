@@ -11,11 +11,12 @@
   lesson's own first frame (its title screen), the median and quartiles of LOADS loads
   (7 unless given), the lesson's first frame over the page's first paint; and the same
   with the processor throttled 4 and 6 times (DevTools' CPU throttling), over the
-  unthrottled figure; for the one file from file:// and for the folder from a server on
-  the loopback address. The one file's loads alternate with loads of the same file made
-  inert (its scripts' type changed, every other byte the same), whose first paint is the
-  floor of the lesson's first frame: what the browser takes to show the page's bytes at
-  all; the lesson's first frame is given over it, load by load;
+  unthrottled figure (each round of loads, one at each rate, in a shuffled order); for the
+  one file from file:// and for the folder from a server on the loopback address. The one
+  file's loads alternate with loads of the same file made inert (its scripts' type
+  changed, every other byte the same), whose first paint is the floor of the lesson's
+  first frame: what the browser takes to show the page's bytes at all; the lesson's first
+  frame is given over it, load by load;
 - the share of one core the page's main thread uses during a three-per-tent run at "10",
   from the DevTools performance metrics (TaskDuration over the run's wall time), and the
   processor time of the whole browser (every chromium process, from /proc) over the same
@@ -141,13 +142,18 @@ def paint_times(browser, url, rate=1, lesson=True):
     return t[1], t[2]
 
 
-def first_paints(browser, url, loads, rate=1):
-    anything, lesson = [], []
+def first_paints(browser, url, loads, rates=(1, 4, 6), rng=random):
+    """Per rate: the first paints and the lesson's first frames of `loads` loads, each round
+    of loads, one at every rate, in a shuffled order."""
+    got = {rate: ([], []) for rate in rates}
     for _ in range(loads):
-        a, b = paint_times(browser, url, rate)
-        anything.append(a)
-        lesson.append(b)
-    return anything, lesson
+        order = list(rates)
+        rng.shuffle(order)
+        for rate in order:
+            a, b = paint_times(browser, url, rate)
+            got[rate][0].append(a)
+            got[rate][1].append(b)
+    return got
 
 
 def against_inert(browser, url, inert_url, loads, rate=1, flip=False):
@@ -171,16 +177,18 @@ def load_figures(browser, edition, url, loads, inert_url=None):
                   f"frame {fmt(frame, ' ms')}; the inert file's first paint "
                   f"{fmt(floor, ' ms')}; over it, per pair of loads {fmt(ratio, '×', 2)} "
                   f"({goal})")
-    anything, lesson = first_paints(browser, url, loads)
+    got = first_paints(browser, url, loads)
+    anything, lesson = got[1]
     ratio = [b / a for a, b in zip(anything, lesson)]
     print(f"{edition}, load to first paint ({loads} loads): {fmt(anything, ' ms')}; to the "
           f"lesson's first frame: {fmt(lesson, ' ms')}; first frame over first paint, per load: "
           f"{fmt(ratio, '×', 2)}")
     for rate in (4, 6):
-        slow_any, slow_lesson = first_paints(browser, url, loads, rate)
-        over = statistics.median(slow_lesson) / statistics.median(lesson)
+        slow_any, slow_lesson = got[rate]
+        over = [s / f for s, f in zip(slow_lesson, lesson)]
         print(f"  throttled ×{rate}: first paint {fmt(slow_any, ' ms')}; the lesson's "
-              f"first frame {fmt(slow_lesson, ' ms')}, {over:.1f}× the unthrottled median")
+              f"first frame {fmt(slow_lesson, ' ms')}, {fmt(over, '×', 1)} the unthrottled "
+              f"one of its round")
 
 
 def descendants(pid):
