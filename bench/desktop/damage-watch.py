@@ -10,9 +10,11 @@ launch: starts PROGRAM with TENT_BENCH_FIRST_PAINT=1, watches the first top-leve
 it maps, and prints one line once the window has been quiet for QUIET_MS (300 ms), then
 ends the program:
 
-    launch report <ms> full <ms> last <ms> damage <n> rss <KiB> cpu <ms>
+    launch report <ms> full <ms> last <ms> damage <n> rss <KiB> cpu <ms> paintcpu <ms>
 
-"report" is when the program says its first paint was drawn and flushed, "full" the
+"report" is when the program says its first paint was drawn and flushed, "paintcpu" the
+processor time of all its threads by then, as the program reports it with its first paint
+("none" from a program that reports no such figure), "full" the
 damage event after which every pixel of the window had been drawn at least once, "last"
 the last damage event (a picture drawn after the first paint shows here), all from just
 before the program was started; "rss" its VmRSS 500 ms after its report and "cpu" the
@@ -236,6 +238,7 @@ def launch(argv):
     os.set_blocking(out, False)
     created, shown, size = set(), None, None
     rects, report, full, last, count, text = [], None, None, None, 0, b""
+    paint_cpu = "none"
 
     def wait():
         if program.poll() is not None:
@@ -247,9 +250,13 @@ def launch(argv):
     for t, kind, ev in w.events(wait, [out]):
         if kind is None:
             text += os.read(out, 4096)
-            for line in text.split(b"\n"):
+            # Whole lines only: the report's figures may come in two reads.
+            for line in text.split(b"\n")[:-1]:
                 if line.startswith(b"first-paint ") and report is None:
-                    report = int(line.split()[1]) / 1000 - wall0 / 1000 + t0
+                    fields = line.split()
+                    report = int(fields[1]) / 1000 - wall0 / 1000 + t0
+                    if len(fields) >= 4 and fields[2] == b"cpu":
+                        paint_cpu = f"{int(fields[3]) / 1000:.1f}"
         elif kind == CreateNotify:
             c = ctypes.cast(ev, ctypes.POINTER(XCreateWindowEvent))[0]
             if c.parent == root:
@@ -286,7 +293,7 @@ def launch(argv):
         return "none" if t is None else f"{t - t0:.1f}"
 
     print(f"launch report {ms(report)} full {ms(full)} last {ms(last)} damage {count} "
-          f"rss {rss} cpu {cpu}", flush=True)
+          f"rss {rss} cpu {cpu} paintcpu {paint_cpu}", flush=True)
 
 
 def keys(window, names):

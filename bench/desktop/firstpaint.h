@@ -3,8 +3,10 @@
 #pragma once
 
 // For the launch benchmark: with TENT_BENCH_FIRST_PAINT set in the environment, a window
-// prints "first-paint <microseconds since the epoch>" on standard output once its first
-// paint has been drawn and handed to the window system. Without it, nothing is installed.
+// prints "first-paint <microseconds since the epoch> cpu <microseconds>" on standard output
+// once its first paint has been drawn and handed to the window system: the wall clock, and
+// the processor time the whole process (every thread, also those that have ended) had used
+// by then. Without it, nothing is installed.
 
 #include <QEvent>
 #include <QObject>
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace bench {
 
@@ -35,7 +38,10 @@ public:
                 using namespace std::chrono;
                 const auto us =
                     duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-                std::printf("first-paint %lld\n", static_cast<long long>(us));
+                timespec cpu{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                const long long cpuUs = cpu.tv_sec * 1000000LL + cpu.tv_nsec / 1000;
+                std::printf("first-paint %lld cpu %lld\n", static_cast<long long>(us), cpuUs);
                 std::fflush(stdout);
             });
         }

@@ -8,22 +8,25 @@
 #   bench/desktop/launch-bench.sh BUILD_DIR [ROUNDS [OTHER_BUILD_DIR]]
 #
 #   - Start-up and memory, without and then with a session bus: ROUNDS (21) rounds of three
-#     launches in turn (tent-lesson, empty, Japanese), each through damage-watch.py, which
-#     starts the program and reports, from just before the start: when the program says its
-#     first paint was drawn and flushed (TENT_BENCH_FIRST_PAINT), when the X server had seen
+#     launches (tent-lesson, empty, Japanese) in an order shuffled anew each round, each
+#     through damage-watch.py, which starts the program and reports, from just before the
+#     start: when the program says its first paint was drawn and flushed, and the processor
+#     time of all its threads by then (TENT_BENCH_FIRST_PAINT), when the X server had seen
 #     every pixel of the window drawn (DAMAGE), the last drawing before 300 ms of quiet, and
 #     VmRSS and the processor time of all its threads 500 ms after the first paint (less
 #     disturbed by a busy machine than the wall-clock times). The ratios are taken per
 #     round, tent-lesson over the others of its round, and given as median, quartiles and
 #     range.
 #   - With OTHER_BUILD_DIR (another checkout's build, e.g. an older commit's), the same
-#     figures of this build's tent-lesson over that one's, ROUNDS rounds of the two in turn.
+#     figures of this build's tent-lesson over that one's, ROUNDS rounds of the two in turn,
+#     each round's first the other of the round before.
 #   - The zoom steps: ZOOM_LAUNCHES (7) fresh launches, each pressing Ctrl+= six times on the
 #     title screen (125 % … 300 %) and then Ctrl+0, timed from the key to the whole window
-#     drawn at its new size and to the last drawing (damage-watch.py keys), each followed
-#     by a launch of the zoom floor (tent-bench-zoom-floor, a window that only resizes
-#     through the same sizes and fills one colour) pressed the same way, and every step
-#     given over the floor's, launch by launch; VmRSS after Ctrl+0 against the same
+#     drawn at its new size and to the last drawing (damage-watch.py keys), each beside a
+#     launch of the zoom floor (tent-bench-zoom-floor, a window that only resizes through
+#     the same sizes and stretches one window-sized picture over itself, as the lesson's
+#     stand-in frame does) pressed the same way, the floor first on every other launch, and
+#     every step given over the floor's, launch by launch; VmRSS after Ctrl+0 against the same
 #     process fresh, one second after its first paint.
 #   - CPU of one core over 10 s while a three-per-tent run plays at speed "10".
 #   - Pixels and CPU per walk pass at 100 % and 300 % (tent-bench-repaint, offscreen).
@@ -152,10 +155,16 @@ for mode in none session; do
     # One launch of each first: fills the font and file caches before anything is timed.
     for prog in "$app" "$empty" "$japanese"; do launch "$mode" "$prog" >/dev/null; done
     : >"$tmp/app"; : >"$tmp/empty"; : >"$tmp/japanese"
+    # Shuffled anew each round, so that no program has the quieter moments of the machine.
     for _ in $(seq "$rounds"); do
-        launch "$mode" "$app" >>"$tmp/app"
-        launch "$mode" "$empty" >>"$tmp/empty"
-        launch "$mode" "$japanese" >>"$tmp/japanese"
+        for which in $(shuf -e app empty japanese); do
+            case $which in
+            app) prog=$app ;;
+            empty) prog=$empty ;;
+            *) prog=$japanese ;;
+            esac
+            launch "$mode" "$prog" >>"$tmp/$which"
+        done
     done
     [ "$mode" = none ] && what="no session bus" || what="a session bus"
     echo "== start-up, $what: $rounds rounds of tent-lesson, empty window, Japanese window"
@@ -173,7 +182,10 @@ for mode in none session; do
         "$(field rss <"$tmp/app" | awk '{ print $1 / 1024 }' | median)" \
         "$(field rss <"$tmp/empty" | awk '{ print $1 / 1024 }' | median)" \
         "$(field rss <"$tmp/japanese" | awk '{ print $1 / 1024 }' | median)"
-    printf '%-34s %8s ms %8s ms %8s ms\n' "  CPU time by then, all threads" \
+    printf '%-34s %8s ms %8s ms %8s ms\n' "  CPU time to first paint" \
+        "$(field paintcpu <"$tmp/app" | median)" "$(field paintcpu <"$tmp/empty" | median)" \
+        "$(field paintcpu <"$tmp/japanese" | median)"
+    printf '%-34s %8s ms %8s ms %8s ms\n' "  CPU time 500 ms later" \
         "$(field cpu <"$tmp/app" | median)" "$(field cpu <"$tmp/empty" | median)" \
         "$(field cpu <"$tmp/japanese" | median)"
     echo "per-round ratios, tent-lesson over:"
@@ -182,9 +194,10 @@ for mode in none session; do
         [ "$ref" = empty ] && name="the empty window" || name="the Japanese window (the floor)"
         echo "  $name"
         echo "    first paint as reported   $(ratios report "$tmp/app" "$tmp/$ref" | spread)"
+        echo "    CPU time to first paint   $(ratios paintcpu "$tmp/app" "$tmp/$ref" | spread)"
         echo "    first paint seen whole    $(ratios full "$tmp/app" "$tmp/$ref" | spread)"
         echo "    VmRSS after first paint   $(ratios rss "$tmp/app" "$tmp/$ref" | spread)"
-        echo "    CPU time by then          $(ratios cpu "$tmp/app" "$tmp/$ref" | spread)"
+        echo "    CPU time 500 ms later     $(ratios cpu "$tmp/app" "$tmp/$ref" | spread)"
     done
     echo
 done
@@ -194,24 +207,31 @@ if [ -n "$other" ]; then
     [ -x "$other_app" ] || { echo "missing $other_app: build it first" >&2; exit 1; }
     launch none "$other_app" >/dev/null
     : >"$tmp/this"; : >"$tmp/other"
-    for _ in $(seq "$rounds"); do
-        launch none "$other_app" >>"$tmp/other"
-        launch none "$app" >>"$tmp/this"
+    for i in $(seq "$rounds"); do
+        if ((i % 2)); then
+            launch none "$other_app" >>"$tmp/other"
+            launch none "$app" >>"$tmp/this"
+        else
+            launch none "$app" >>"$tmp/this"
+            launch none "$other_app" >>"$tmp/other"
+        fi
     done
     echo "== tent-lesson of $build over that of $other, $rounds rounds, no session bus"
     echo "    first paint as reported   $(ratios report "$tmp/this" "$tmp/other" | spread)"
+    echo "    CPU time to first paint   $(ratios paintcpu "$tmp/this" "$tmp/other" | spread)"
     echo "    first paint seen whole    $(ratios full "$tmp/this" "$tmp/other" | spread)"
     echo "    VmRSS after first paint   $(ratios rss "$tmp/this" "$tmp/other" | spread)"
-    echo "    CPU time by then          $(ratios cpu "$tmp/this" "$tmp/other" | spread)"
+    echo "    CPU time 500 ms later     $(ratios cpu "$tmp/this" "$tmp/other" | spread)"
     echo
 fi
 
 # The zoom steps, each launch fresh: the pictures of every step are drawn anew. Each launch
-# of tent-lesson is followed by one of the zoom floor (a window that only resizes through
-# the same sizes and fills one colour), so that a busy machine weighs on both alike.
+# of tent-lesson has one of the zoom floor beside it (a window that only resizes through the
+# same sizes and stretches one window-sized picture over itself), before it on every other
+# launch, so that a busy machine weighs on both alike.
 : >"$tmp/steps"; : >"$tmp/floor"; : >"$tmp/rss.fresh"; : >"$tmp/rss.after"
 zoom_keys=(equal equal equal equal equal equal 0)
-for _ in $(seq "$zoom_launches"); do
+zoom_lesson() {
     start "$app"
     zoomed=$pid
     sleep 1
@@ -221,14 +241,19 @@ for _ in $(seq "$zoom_launches"); do
     sleep 1
     rss_kib "$zoomed" >>"$tmp/rss.after"
     stop "$zoomed"
+}
+zoom_floor() {
     start "$floor"
     wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
     "$python" "$watch" keys "$wid" "${zoom_keys[@]}" >>"$tmp/floor"
     stop "$pid"
+}
+for i in $(seq "$zoom_launches"); do
+    if ((i % 2)); then zoom_lesson; zoom_floor; else zoom_floor; zoom_lesson; fi
 done
 echo "== zoom steps on the title screen, $zoom_launches fresh launches, no session bus"
 echo "   (ms from the key to the whole window drawn at its new size; the floor is a window"
-echo "   that only resizes and fills one colour; the goal is 1.2x the floor or the floor + 5 ms)"
+echo "   that only resizes and stretches one window-sized picture; the goal is the floor + 5 ms)"
 zoom=(125 150 175 200 250 300 "Ctrl+0")
 nth() { awk -v n=$(($2 + 1)) '{ k = (NR - 1) % 7 + 1 } k == n' "$1"; }
 for i in 0 1 2 3 4 5 6; do

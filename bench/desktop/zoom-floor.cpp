@@ -2,12 +2,17 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 // The floor of a zoom step: a Qt Widgets window of the lesson's size that takes the same
 // keys (Ctrl+= and Ctrl++ a step up, Ctrl+- a step down, Ctrl+0 back to 100 %), resizes
-// through the same sizes and fills itself with one colour. What a zoom step of tent-lesson
-// costs beyond this is the lesson's own: its layout, its widgets and its pictures. The
-// launch benchmark times both from outside, key to the whole window drawn.
+// through the same sizes and paints itself with one window-sized image of 100 % stretched to
+// the new size, by the same routine and in the same way as the lesson's stand-in frame
+// stretches its pictures: a step of the lesson cannot show less than that before its own
+// pictures are drawn. What a zoom step of tent-lesson costs beyond this is the lesson's own:
+// its layout, its widgets, its fonts and the rest of its pictures. The launch benchmark times
+// both from outside, key to the whole window drawn.
 #include "bench/desktop/firstpaint.h"
+#include "desktop/stretch.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -29,6 +34,15 @@ public:
         setWindowTitle(QStringLiteral("zoom floor"));
         // The widget paints every pixel itself, as the lesson's window does.
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // In the format the lesson keeps its pictures in, so that the stretch writes the
+        // window's pixels straight, as the lesson's does; not one colour, so that nothing
+        // could be skipped.
+        picture_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* line = reinterpret_cast<quint32*>(picture_.scanLine(y));
+            for (int x = 0; x < kWidth; ++x)
+                line[x] = qRgb(0, 0x60 + (x + y) % 0x40, 0);
+        }
         resizeTo(0);
     }
 
@@ -52,7 +66,8 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect(), QColor(0x00, 0x80, 0x00));
+        QPainter p(this);
+        scene::stretchNearest(p, rect(), picture_);
     }
 
 private:
@@ -64,6 +79,7 @@ private:
     }
 
     std::size_t step_ = 0;
+    QImage picture_;
 };
 
 } // namespace

@@ -6,14 +6,16 @@
 not asserted:
 
     bench/web/run-length.py WEB_BUILD_DIR [RUNS] [--engines chromium,firefox,webkit]
-                            [--no-timers]
+                            [--no-timers] [--seed N]
 
 For each engine (all three unless told), first the browser's own timers, measured by the
 page's clock (performance.now()) in the lesson's page: its resolution, and how late a
 chain of setTimeout(100), setTimeout(10) and setTimeout(1) fires, each armed from the
 callback before it, as a run arms them (a chain's nesting level grows, and a nested timer
 of under 4 ms waits 4 ms), and setTimeout(1) and (0) armed from a message task (nesting
-level 0). Then RUNS runs (5 unless given), each from a fresh scene: the run's length from
+level 0). Then RUNS runs (5 unless given) in each engine, the engines' browsers open
+side by side and each round's runs in an order shuffled anew, so that no engine has the
+quieter moments of the machine; each run from a fresh scene: the run's length from
 the task of the click to the task of its last write, over the due time (median and
 quartiles over the runs); per step pause, how much later than its due the next pass came
 (median, quartiles and the worst, over every pause of every run); the page's timer wake-ups
@@ -26,6 +28,7 @@ the probe wraps both once the page has loaded, and stamps each task that writes 
 
 import argparse
 import os
+import random
 import statistics
 import sys
 
@@ -79,6 +82,8 @@ TIMERS = r"""(async () => {
 })()"""
 
 def quartiles(values):
+    if len(values) == 1:
+        return values[0], values[0], values[0]
     q = statistics.quantiles(values, n=4, method="inclusive")
     return statistics.median(values), q[0], q[2]
 
@@ -101,35 +106,33 @@ def timers(browser, url):
 
 
 def one_run(browser, url):
+    """One probed run: its length in ms, each pass's lateness after its due, and per
+    pause the timer wake-ups, those that wrote nothing and the time in their callbacks."""
     page = Page(browser, url, "bench")
     try:
-        return probed_run(page, "three", "10")
+        p = probed_run(page, "three", "10")
     finally:
         page.close()
+    tasks = [t for t, _ in p["tasks"]]
+    if len(tasks) != PAUSES + 1:
+        raise SystemExit(f"{len(tasks)} writing tasks in the run, not {PAUSES + 1}")
+    over = [b - a - (10 if b - a < 55 else 100) for a, b in zip(tasks, tasks[1:])]
+    return {"length": tasks[-1] - tasks[0], "over": over, "wakes": p["fires"] / PAUSES,
+            "idle": p["idle"] / PAUSES, "inside": p["inside"] / PAUSES}
 
 
-def runs(browser, url, count):
-    lengths, over, wakes, idle, inside = [], [], [], [], []
-    for _ in range(count):
-        p = one_run(browser, url)
-        tasks = [t for t, _ in p["tasks"]]
-        if len(tasks) != PAUSES + 1:
-            raise SystemExit(f"{len(tasks)} writing tasks in the run, not {PAUSES + 1}")
-        lengths.append(tasks[-1] - tasks[0])
-        for a, b in zip(tasks, tasks[1:]):
-            gap = b - a
-            over.append(gap - (10 if gap < 55 else 100))
-        wakes.append(p["fires"] / PAUSES)
-        idle.append(p["idle"] / PAUSES)
-        inside.append(p["inside"] / PAUSES)
+def summary(got):
+    lengths = [g["length"] for g in got]
+    over = [x for g in got for x in g["over"]]
     ratio = [100 * (x / DUE_MS - 1) for x in lengths]
-    print(f"  {count} runs: {fmt([x / 1000 for x in lengths], ' s', 3)}, over the due "
-          f"{DUE_MS / 1000:.2f} s: {fmt(ratio, ' %')} (goal ≤ +0.2 %)")
+    print(f"  {len(got)} runs: {fmt([x / 1000 for x in lengths], ' s', 3)}, over the due "
+          f"{DUE_MS / 1000:.2f} s: {fmt(ratio, ' %')} (goal ≤ +0.2 % in Chromium, +0.5 % in "
+          f"Firefox and WebKitGTK)")
     print(f"  each pass after its due: {fmt(over, ' ms')}, worst {max(over):+.2f} ms, "
           f"least {min(over):+.2f} ms")
-    print(f"  timer wake-ups per pause {statistics.median(wakes):.2f}, of which without a "
-          f"pass {statistics.median(idle):.2f}; in their callbacks "
-          f"{statistics.median(inside):.3f} ms per pause")
+    print(f"  timer wake-ups per pause {fmt([g['wakes'] for g in got], '')} (goal ≤ 1.2), of "
+          f"which without a pass {statistics.median([g['idle'] for g in got]):.2f}; in their "
+          f"callbacks {fmt([g['inside'] for g in got], ' ms', 3)} per pause")
 
 
 def main():
@@ -138,18 +141,32 @@ def main():
     parser.add_argument("runs", nargs="?", type=int, default=5)
     parser.add_argument("--engines", default="chromium,firefox,webkit")
     parser.add_argument("--no-timers", action="store_true")
+    parser.add_argument("--seed", type=int, default=None)
     args = parser.parse_args()
     url = "file://" + os.path.abspath(os.path.join(args.web, "tent-lesson.html"))
-    for engine in args.engines.split(","):
-        print(f"{engine}:", flush=True)
-        browser = Browser(engine)
-        try:
-            if not args.no_timers:
-                timers(browser, url)
-            runs(browser, url, args.runs)
-        finally:
-            browser.close()
-        sys.stdout.flush()
+    engines = args.engines.split(",")
+    browsers = {}
+    try:
+        for engine in engines:
+            browsers[engine] = Browser(engine)
+        if not args.no_timers:
+            for engine in engines:
+                print(f"{engine}, its timers:", flush=True)
+                timers(browsers[engine], url)
+        got = {engine: [] for engine in engines}
+        rng = random.Random(args.seed)
+        for _ in range(args.runs):
+            order = engines[:]
+            rng.shuffle(order)
+            for engine in order:
+                got[engine].append(one_run(browsers[engine], url))
+        for engine in engines:
+            print(f"{engine}:")
+            summary(got[engine])
+    finally:
+        for b in browsers.values():
+            b.close()
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -4,20 +4,30 @@
 """Figures of the web edition, printed, not asserted:
 
     bench/web/web-bench.py BUILD_DIR WEB_BUILD_DIR [LOADS] [--only start|run|pixels]
+                           [--rounds N]
 
 - the size of the one-file page and of the folder;
 - load to first paint in headless chromium: to the first paint of anything, and to the
   lesson's own first frame (its title screen), the median and quartiles of LOADS loads
   (7 unless given), the lesson's first frame over the page's first paint; and the same
   with the processor throttled 4 and 6 times (DevTools' CPU throttling), over the
-  unthrottled figure; for the one file from file:// and for the folder from a server on
-  the loopback address;
+  unthrottled figure (each round of loads, one at each rate, in a shuffled order); for the
+  one file from file:// and for the folder from a server on the loopback address. The one
+  file's loads alternate with loads of the same file made inert (its scripts' type
+  changed, every other byte the same), whose first paint is the floor of the lesson's
+  first frame: what the browser takes to show the page's bytes at all; the lesson's first
+  frame is given over it, load by load;
 - the share of one core the page's main thread uses during a three-per-tent run at "10",
   from the DevTools performance metrics (TaskDuration over the run's wall time), and the
   processor time of the whole browser (every chromium process, from /proc) over the same
-  time; beside both the floor: a bare page that moves one SVG rectangle every 100 ms for
-  as long, and the lesson's figures over it; the run's length over its due time (15 walks
-  of 11 passes at 100 ms and 3 walks at 10 ms: 16.83 s);
+  time; beside both two floors: the lesson's own page, its scene shown and its program
+  idle, with a script of the benchmark's moving one of the scene's pictures by a transform
+  every 100 ms for as long (what a run's frames cost the browser at the least: the same
+  page, layers and pictures, one picture moved a step, without the program's step), and
+  a bare page that moves one SVG rectangle every 100 ms; N rounds (3 unless given) of the
+  three in an order shuffled anew each round, the median and quartiles of each and of the
+  per-round ratios; the run's length over its due time (15 walks of 11 passes at 100 ms
+  and 3 walks at 10 ms: 16.83 s);
 - the share of pixels of the start scene that differ from the desktop edition's at 100 %
   (the desktop's drawn by BUILD_DIR/tests/web/session_desktop on Qt's offscreen platform;
   BUILD_DIR is configured with -DTENT_WEB_BUILD, as ./bootstrap.sh test does): every
@@ -26,6 +36,7 @@
 With --only, just that group of figures is taken: the loads, the run, or the pixels."""
 
 import os
+import random
 import statistics
 import urllib.parse
 import subprocess
@@ -61,6 +72,8 @@ DUE_S = (15 * 11 * 100 + 3 * 11 * 10) / 1000
 
 
 def quartiles(values):
+    if len(values) == 1:
+        return values[0], values[0], values[0]
     q = statistics.quantiles(values, n=4, method="inclusive")
     return statistics.median(values), q[0], q[2]
 
@@ -70,44 +83,112 @@ def fmt(values, unit="", digits=0):
     return f"{m:.{digits}f}{unit} (quartiles {lo:.{digits}f}–{hi:.{digits}f})"
 
 
-def first_paints(browser, url, loads, rate=1):
-    anything, lesson = [], []
+# Asked of a loaded page, in a frame callback until both are there: the browser's first
+# paint and the lesson's first frame (the mark the lesson sets from a frame callback, which
+# may come after the page has been reported loaded; the browser reports its first paint once
+# the frame is presented, which may come after the mark). An inert page has no lesson: its
+# first paint alone is asked for.
+PAINTS = """((lesson) => new Promise((done) => {
+  const ask = () => {
+    const shown = performance.getEntriesByName('lesson-shown')[0];
+    const paint = performance.getEntriesByName('first-paint')[0];
+    if (!paint || (lesson && !shown)) return requestAnimationFrame(ask);
+    done([performance.timeOrigin, paint.startTime, shown ? shown.startTime : null]);
+  };
+  ask();
+}))(%s)"""
+LOADED = "document.readyState === 'complete'"
+
+
+def inert_copy(page, folder):
+    """The one file with every script made inert (a type no browser runs), the same bytes
+    otherwise, in folder; its first paint is what showing the page's bytes costs at all."""
+    with open(page, "rb") as f:
+        data = f.read()
+    inert = data.replace(b"<script>", b'<script type="text/x-inert">')
+    if inert.count(b"x-inert") != data.count(b"<script"):
+        raise SystemExit(f"{page}: a script that cannot be made inert the same way")
+    path = os.path.join(folder, "tent-lesson-inert.html")
+    with open(path, "wb") as f:
+        f.write(inert)
+    return path
+
+
+def paint_times(browser, url, rate=1, lesson=True):
+    """One load: [first paint, the lesson's first frame or None], in ms from the start of
+    the navigation. Throttled, the page is loaded once at full speed and then again under
+    the rate, from the DevTools' reload."""
+    page = Page(browser, url, "bench", **({} if lesson else {"until": LOADED}))
+    ask = PAINTS % ("true" if lesson else "false")
+    if rate != 1:
+        before = browser.do("eval", js="performance.timeOrigin")
+        browser.do("cdp", method="Emulation.setCPUThrottlingRate", params={"rate": rate})
+        browser.do("cdp", method="Page.reload", params={})
+        # Asked until a new document answers; while the old goes, a question may fail.
+        end = time.monotonic() + 60
+        while True:
+            try:
+                t = browser.do("eval", js=ask)
+                if t[0] != before:
+                    break
+            except web_e2e.Failure:
+                pass
+            if time.monotonic() > end:
+                raise SystemExit(f"{url} was not reloaded under ×{rate} within 60 s")
+            time.sleep(0.02)
+    else:
+        t = browser.do("eval", js=ask)
+    page.close()
+    return t[1], t[2]
+
+
+def first_paints(browser, url, loads, rates=(1, 4, 6), rng=random):
+    """Per rate: the first paints and the lesson's first frames of `loads` loads, each round
+    of loads, one at every rate, in a shuffled order."""
+    got = {rate: ([], []) for rate in rates}
     for _ in range(loads):
-        page = Page(browser, url, "bench")
-        if rate != 1:
-            # Throttled from the next load on: the page is loaded again under the rate.
-            browser.do("cdp", method="Emulation.setCPUThrottlingRate", params={"rate": rate})
-            browser.do("reload")
-        # The lesson marks its first frame from a frame callback, which may come after the
-        # page has been reported loaded, and the browser reports its first paint once the
-        # frame is presented, which may come after the mark: both asked for until there.
-        t = browser.do("eval", js="""new Promise((done) => {
-          const ask = () => {
-            const shown = performance.getEntriesByName('lesson-shown')[0];
-            const paint = performance.getEntriesByName('first-paint')[0];
-            if (!shown || !paint) return requestAnimationFrame(ask);
-            done([paint.startTime, shown.startTime]);
-          };
-          ask();
-        })""")
-        anything.append(t[0])
-        lesson.append(t[1])
-        page.close()
-    return anything, lesson
+        order = list(rates)
+        rng.shuffle(order)
+        for rate in order:
+            a, b = paint_times(browser, url, rate)
+            got[rate][0].append(a)
+            got[rate][1].append(b)
+    return got
 
 
-def load_figures(browser, edition, url, loads):
-    anything, lesson = first_paints(browser, url, loads)
+def against_inert(browser, url, inert_url, loads, rate=1, flip=False):
+    """The lesson's first frame and the inert file's first paint, loaded in turn, the one
+    first and the other first on alternate loads; per load pair, the first over the floor."""
+    frame, floor = [], []
+    for i in range(loads):
+        order = [True, False] if (i % 2 == 0) != flip else [False, True]
+        for lesson in order:
+            a, b = paint_times(browser, url if lesson else inert_url, rate, lesson)
+            (frame if lesson else floor).append(b if lesson else a)
+    return frame, floor, [a / b for a, b in zip(frame, floor)]
+
+
+def load_figures(browser, edition, url, loads, inert_url=None):
+    if inert_url:
+        for rate in (1, 4):
+            frame, floor, ratio = against_inert(browser, url, inert_url, loads, rate)
+            goal = "goal ≤ 1.5×" if rate == 1 else "goal ≤ 2×"
+            print(f"{edition}{'' if rate == 1 else f', throttled ×{rate}'}: the lesson's first "
+                  f"frame {fmt(frame, ' ms')}; the inert file's first paint "
+                  f"{fmt(floor, ' ms')}; over it, per pair of loads {fmt(ratio, '×', 2)} "
+                  f"({goal})")
+    got = first_paints(browser, url, loads)
+    anything, lesson = got[1]
     ratio = [b / a for a, b in zip(anything, lesson)]
     print(f"{edition}, load to first paint ({loads} loads): {fmt(anything, ' ms')}; to the "
           f"lesson's first frame: {fmt(lesson, ' ms')}; first frame over first paint, per load: "
-          f"{fmt(ratio, '×', 2)} (goal ≤ 1.3×)")
+          f"{fmt(ratio, '×', 2)}")
     for rate in (4, 6):
-        slow_any, slow_lesson = first_paints(browser, url, loads, rate)
-        over = statistics.median(slow_lesson) / statistics.median(lesson)
+        slow_any, slow_lesson = got[rate]
+        over = [s / f for s, f in zip(slow_lesson, lesson)]
         print(f"  throttled ×{rate}: first paint {fmt(slow_any, ' ms')}; the lesson's "
-              f"first frame {fmt(slow_lesson, ' ms')}, {over:.1f}× the unthrottled median"
-              + (" (goal ≤ 6×)" if rate == 6 else ""))
+              f"first frame {fmt(slow_lesson, ' ms')}, {fmt(over, '×', 1)} the unthrottled "
+              f"one of its round")
 
 
 def descendants(pid):
@@ -203,7 +284,77 @@ def bare_cpu(browser, seconds):
     wall = time.monotonic() - started
     after = browser.do("metrics")
     return wall, after["TaskDuration"] - before["TaskDuration"], \
-        whole_cpu.seconds()
+        after["ScriptDuration"] - before["ScriptDuration"], whole_cpu.seconds()
+
+
+# The floor of a run on the lesson's own page: one of the scene's pictures, a child where
+# one shows, moved by a transform every 100 ms as a walk's step moves one, by a timer chained
+# from the one before as the run's are, for as long as `ms`; resolves once done, as the run's
+# end does. The page's program is idle meanwhile, waiting for a click.
+LESSON_FLOOR = r"""((ms) => new Promise((done) => {
+  const shown = [...document.querySelectorAll('#lesson img.sprite')]
+    .filter((n) => n.style.display !== 'none' && n.getAttribute('src'));
+  if (!shown.length) throw new Error('no picture shows in the scene');
+  const n = shown[shown.length - 1];
+  const [, x, y] = /translate\(([-\d.]+)px, ([-\d.]+)px\)/.exec(n.style.transform) || [0, 0, 0];
+  const start = performance.now();
+  let k = 0;
+  (function step() {
+    k = (k + 1) %% 12;
+    n.style.transform = `translate(${Number(x) - 6 * k}px, ${Number(y)}px)`;
+    if (performance.now() - start >= ms) {
+      n.style.transform = `translate(${x}px, ${y}px)`;
+      done(k);
+    } else {
+      setTimeout(step, 100);
+    }
+  })();
+}))(%d)"""
+
+
+def lesson_floor_cpu(browser, url, seconds):
+    """The lesson's page, its scene shown as for a run and its program idle, one picture
+    moved every 100 ms for `seconds`: main thread, scripts and whole browser."""
+    page = Page(browser, url, "bench")
+    e2e.fresh_scene(page)
+    e2e.set_speed(page, "10")
+    before = browser.do("metrics")
+    whole_cpu = BrowserCpu(browser)
+    started = time.monotonic()
+    browser.do("eval", js=LESSON_FLOOR % int(seconds * 1000))
+    wall = time.monotonic() - started
+    after = browser.do("metrics")
+    whole = whole_cpu.seconds()
+    page.close()
+    return wall, after["TaskDuration"] - before["TaskDuration"], \
+        after["ScriptDuration"] - before["ScriptDuration"], whole
+
+
+def run_rounds(browser, urls, rounds, seed=None, log=print):
+    """`rounds` rounds, each of a run, its page's floor for each url in `urls` (a dict name:
+    address) and the bare page, in an order shuffled anew each round. Returns, per name and
+    per round: {"run": (wall, main, script, whole), "floor": ..., "bare": ...}, shares of a
+    core (main thread, scripts, whole browser) and the run's wall time."""
+    rng = random.Random(seed)
+    got = {name: [] for name in urls}
+    for r in range(rounds):
+        items = [(name, kind) for name in urls for kind in ("run", "floor")] + [(None, "bare")]
+        rng.shuffle(items)
+        done = {}
+        for name, kind in items:
+            if kind == "run":
+                wall, busy, script, whole = cpu_share(browser, urls[name])
+            elif kind == "floor":
+                wall, busy, script, whole = lesson_floor_cpu(browser, urls[name], DUE_S)
+            else:
+                wall, busy, script, whole = bare_cpu(browser, DUE_S)
+            done[(name, kind)] = (wall, busy / wall, script / wall, whole / wall)
+        log(f"  round {r + 1} of {rounds}: "
+            + ", ".join(f"{n} {k}" if n else k for n, k in items))
+        for name in urls:
+            got[name].append({"run": done[(name, "run")], "floor": done[(name, "floor")],
+                              "bare": done[(None, "bare")]})
+    return got
 
 
 def pixel_difference(build, browser, url):
@@ -236,13 +387,17 @@ def pixel_difference(build, browser, url):
 
 def main():
     args = sys.argv[1:]
-    only = None
+    only, rounds = None, 3
     if "--only" in args:
         at = args.index("--only")
         only = args[at + 1] if at + 1 < len(args) else None
         del args[at:at + 2]
         if only not in ("start", "run", "pixels"):
             sys.exit(__doc__)
+    if "--rounds" in args:
+        at = args.index("--rounds")
+        rounds = int(args[at + 1])
+        del args[at:at + 2]
     if len(args) not in (2, 3):
         sys.exit(__doc__)
     build, web = args[0], args[1]
@@ -253,9 +408,11 @@ def main():
     print(f"folder tent-lesson/: {size(os.path.join(web, 'tent-lesson'))} bytes, of which "
           f"the program's WebAssembly {size(os.path.join(web, 'tent-lesson.wasm'))} bytes")
     browser = Browser()
+    tmp = tempfile.mkdtemp(prefix="tent-web-bench-")
     try:
         if only in (None, "start"):
-            load_figures(browser, "one file", url, loads)
+            inert_url = "file://" + inert_copy(page, tmp)
+            load_figures(browser, "one file", url, loads, inert_url)
             # The folder from a server on the loopback address, as the tests serve it: after
             # the first load its service worker answers from its cache.
             served = web_e2e.Served(os.path.join(web, "tent-lesson"))
@@ -264,24 +421,37 @@ def main():
             finally:
                 served.close()
         if only in (None, "run"):
-            wall, busy, script, whole = cpu_share(browser, url)
-            bare_wall, bare_busy, bare_whole = bare_cpu(browser, wall)
-            main_share, bare_main = busy / wall, bare_busy / bare_wall
-            whole_share, bare_share = whole / wall, bare_whole / bare_wall
-            print(f"three-per-tent run at \"10\": {wall:.2f} s, {100 * (wall / DUE_S - 1):+.2f} % "
-                  f"over its due {DUE_S:.2f} s (goal ≤ +0.2 %)")
-            print(f"  main thread: {100 * main_share:.2f} % of a core (scripts and WebAssembly "
-                  f"{100 * script / wall:.2f} %); the bare page {100 * bare_main:.2f} %: "
-                  f"{main_share / bare_main:.2f}× the floor (goal ≤ 1.5×)")
-            print(f"  whole browser: {100 * whole_share:.2f} % of a core; the bare page "
-                  f"{100 * bare_share:.2f} %: {whole_share / bare_share:.2f}× the floor "
-                  f"(goal ≤ 1.3×)")
+            got = run_rounds(browser, {"lesson": url}, rounds)["lesson"]
+
+            def of(kind, i):
+                return [100 * r[kind][i] for r in got]
+
+            def over(kind, i):
+                return [r["run"][i] / r[kind][i] for r in got]
+
+            walls = [r["run"][0] for r in got]
+            print(f"three-per-tent run at \"10\", {rounds} rounds, the run, its page's floor "
+                  f"and the bare page in a shuffled order: {fmt(walls, ' s', 2)}, "
+                  f"{fmt([100 * (w / DUE_S - 1) for w in walls], ' %', 2)} over its due "
+                  f"{DUE_S:.2f} s (seen from the driver)")
+            print(f"  main thread: {fmt(of('run', 1), ' %', 2)} of a core (scripts and "
+                  f"WebAssembly {fmt(of('run', 2), ' %', 2)}); the lesson's page moving one "
+                  f"picture {fmt(of('floor', 1), ' %', 2)}, the bare page "
+                  f"{fmt(of('bare', 1), ' %', 2)}; per round {fmt(over('floor', 1), '×', 2)} "
+                  f"the page's floor (goal ≤ 1.2×), {fmt(over('bare', 1), '×', 2)} the bare page "
+                  f"(goal ≤ 1.5×)")
+            print(f"  whole browser: {fmt(of('run', 3), ' %', 2)} of a core; the page's floor "
+                  f"{fmt(of('floor', 3), ' %', 2)}, the bare page {fmt(of('bare', 3), ' %', 2)}; "
+                  f"per round {fmt(over('floor', 3), '×', 2)} the page's floor (goal ≤ 1.2×), "
+                  f"{fmt(over('bare', 3), '×', 2)} the bare page")
         if only in (None, "pixels"):
             total, differ, strong = pixel_difference(build, browser, url)
             print(f"start scene at 100 %: {100 * differ / total:.1f} % of {total} pixels differ "
                   f"from the desktop's, {100 * strong / total:.1f} % by more than 48 in a channel")
     finally:
         browser.close()
+        import shutil
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 if __name__ == "__main__":

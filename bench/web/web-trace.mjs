@@ -2,21 +2,25 @@
 // SPDX-FileCopyrightText: The tent-lesson authors
 // Where the page's main thread spends a three-per-tent run at "10", from chromium's own
 // trace (the devtools.timeline categories), printed, not asserted:
-//   node bench/web/web-trace.mjs PAGE.html [TRACE.json]
+//   node bench/web/web-trace.mjs [--floor] PAGE.html [TRACE.json]
 // It plays the run as a teacher would (スタート, "10" typed into the speed box, ３人ずつ),
 // traces it to its end, and prints the main thread's processor time over the run: the
 // frames' stages (style, layout, the hover's hit test, pre-paint, paint, layerize, commit,
 // accessibility) in all and per frame, the timers that run the steps, the 25 costliest kinds
 // of event, and the page's other threads (compositor, raster).
 // With TRACE.json the trace is kept, for chrome://tracing or the DevTools' Performance tab.
-// The floor, web-bench.py's bare page that moves one SVG rectangle every 100 ms ("bare" for
-// PAGE.html), is traced the same way for as long as a run.
+// The floors are traced the same way for as long as a run: with --floor, the lesson's own
+// page brought to the scene as for the run, its program idle, one of the scene's pictures
+// moved by a transform every 100 ms (web-bench.py's floor of a run); and web-bench.py's
+// bare page that moves one SVG rectangle every 100 ms ("bare" for PAGE.html).
 import fs from 'node:fs';
 import { launch } from '../../tests/web/engines/chromium.mjs';
 
-const [target, keep] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const floor = args[0] === '--floor';
+const [target, keep] = floor ? args.slice(1) : args;
 if (!target) {
-  process.stderr.write('usage: node bench/web/web-trace.mjs PAGE.html|bare [TRACE.json]\n');
+  process.stderr.write('usage: node bench/web/web-trace.mjs [--floor] PAGE.html|bare [TRACE.json]\n');
   process.exit(2);
 }
 const BARE = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head>
@@ -26,6 +30,20 @@ const BARE = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</titl
 document.getElementById('r').setAttribute('x', x); setTimeout(step, 100); })();</script>
 </body></html>`;
 const BARE_SECONDS = 17;
+// As web-bench.py's LESSON_FLOOR: a child moved a step every 100 ms, for a run's due.
+const FLOOR = `new Promise((done) => {
+  const shown = [...document.querySelectorAll('#lesson img.sprite')]
+    .filter((n) => n.style.display !== 'none' && n.getAttribute('src'));
+  const n = shown[shown.length - 1];
+  const [, x, y] = /translate\\(([-\\d.]+)px, ([-\\d.]+)px\\)/.exec(n.style.transform) || [0, 0, 0];
+  const start = performance.now();
+  let k = 0;
+  (function step() {
+    k = (k + 1) % 12;
+    n.style.transform = \`translate(\${Number(x) - 6 * k}px, \${Number(y)}px)\`;
+    if (performance.now() - start >= 16830) done(k); else setTimeout(step, 100);
+  })();
+})`;
 
 const categories = ['-*', 'devtools.timeline', 'disabled-by-default-devtools.timeline',
                     'disabled-by-default-devtools.timeline.frame', 'toplevel', 'blink',
@@ -65,15 +83,19 @@ try {
     await new Promise((r) => setTimeout(r, 300));
     await page.tracing.start({ categories });
     const t0 = Date.now();
-    await page.click('[data-element=Command3]');
-    await until("document.querySelector('[data-element=Command1]').disabled");
-    // The page tells the run's end itself, so that questions do not fill the trace.
-    await page.evaluate(`new Promise((done) => {
-      const start = document.querySelector('[data-element=Command1]');
-      new MutationObserver((_, watch) => {
-        if (!start.disabled) { watch.disconnect(); done(); }
-      }).observe(start, { attributes: true, attributeFilter: ['disabled'] });
-    })`);
+    if (floor) {
+      await page.evaluate(FLOOR);
+    } else {
+      await page.click('[data-element=Command3]');
+      await until("document.querySelector('[data-element=Command1]').disabled");
+      // The page tells the run's end itself, so that questions do not fill the trace.
+      await page.evaluate(`new Promise((done) => {
+        const start = document.querySelector('[data-element=Command1]');
+        new MutationObserver((_, watch) => {
+          if (!start.disabled) { watch.disconnect(); done(); }
+        }).observe(start, { attributes: true, attributeFilter: ['disabled'] });
+      })`);
+    }
     wall = (Date.now() - t0) / 1000;
   }
   const trace = Buffer.from(await page.tracing.stop());
