@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The tent-lesson authors
 // The pictures: each drawn at its exact size with its ground, the shared tent drawings
-// alike, the eighteen children all different, and real detail at twice the scale.
+// alike, the eighteen children all different, real detail at twice the scale, and every
+// picture the core draws from its parts the picture the hand-made drawing of old gave.
 
 #include "desktop/drawing.h"
 #include "desktop/formview.h"
@@ -53,7 +54,7 @@ private slots:
     {
         QFETCH(int, element);
         QFETCH(QColor, ground);
-        QVERIFY2(QFile::exists(Pictures::source(element)), qPrintable(Pictures::source(element)));
+        QVERIFY(!Pictures::source(element).isEmpty());
         Pictures pictures;
         for (qreal scale : {1.0, 2.0}) {
             const QImage& img = pictures.image(element, scale, 1.0);
@@ -71,6 +72,38 @@ private slots:
             QVERIFY2(hikeSky.lightness() > 220, qPrintable(hikeSky.name()));
             QVERIFY2(meadow.green() > meadow.red() && meadow.green() > meadow.blue(),
                      qPrintable(meadow.name()));
+        }
+    }
+
+    // The core draws each picture from shared parts; the drawings they were made from are
+    // kept in tests/pictures, and the pictures must stay theirs to the pixel, at 100 % and
+    // at 300 %, as the program shows them (the title at 100 % as the build drew it).
+    void everyPictureIsItsDrawingOfOldToThePixel_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::addColumn<QString>("drawing");
+        QTest::newRow("title") << id("Image1", -1) << "title";
+        QTest::newRow("small tent") << id("Image2", 0) << "tent-small";
+        QTest::newRow("large tent") << id("Image2", 3) << "tent-large";
+        for (int k = 0; k < 18; ++k) {
+            const int child = id("Image3", k);
+            QTest::addRow("child %d", k)
+                << child << QString::asprintf("child-%02d", int(info(child).drawing));
+        }
+    }
+    void everyPictureIsItsDrawingOfOldToThePixel()
+    {
+        QFETCH(int, element);
+        QFETCH(QString, drawing);
+        QFile old(QStringLiteral(TENT_SOURCE_DIR "/tests/pictures/") + drawing + ".svg");
+        QVERIFY2(old.open(QIODevice::ReadOnly), qPrintable(old.fileName()));
+        const QByteArray oldText = old.readAll();
+        Pictures pictures;
+        for (qreal scale : {1.0, 3.0}) {
+            const QImage& drawn = pictures.image(element, scale, 1.0);
+            const QImage before = drawPicture(info(element), oldText, drawn.size());
+            QCOMPARE(drawn.size(), ownSize(element) * scale);
+            QCOMPARE(drawn, before);
         }
     }
 
