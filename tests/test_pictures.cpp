@@ -8,6 +8,7 @@
 #include "desktop/formview.h"
 #include "desktop/pictures.h"
 #include "desktop/stretch.h"
+#include "pictures/pictures.h"
 #include "scene/description.h"
 #include "support.h"
 
@@ -104,6 +105,58 @@ private slots:
             const QImage before = drawPicture(info(element), oldText, drawn.size());
             QCOMPARE(drawn.size(), ownSize(element) * scale);
             QCOMPARE(drawn, before);
+        }
+    }
+
+    // A fault in the template (a part or slot misspelt, a number that is not exact in
+    // millionths) draws nothing and says what is wrong, rather than a picture with a hole
+    // or a rounded coordinate; the same template without the fault draws.
+    void aFaultInTheTemplateIsToldAndDrawsNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("told");
+        const QString part = QStringLiteral("part dot\n<circle cx=\"%1\"/>\\n\nend\n");
+        const QString picture = QStringLiteral("picture p\n%1\nend\n");
+        QTest::newRow("well made") << part.arg("{x+0.5*s}") + picture.arg("x=1 s=3 dot") << "";
+        QTest::newRow("no such part") << part.arg("{x}") + picture.arg("x=1 dots") << "dots";
+        QTest::newRow("no such slot") << part.arg("{y}") + picture.arg("x=1 dot") << "y";
+        QTest::newRow("a slot in a sum") << part.arg("{y+1}") + picture.arg("x=1 dot") << "y+1";
+        QTest::newRow("finer than millionths")
+            << part.arg("{x*x}") + picture.arg("x=0.0015 dot") << "x*x";
+        QTest::newRow("a third") << part.arg("{x/3}") + picture.arg("x=1 dot") << "x/3";
+        QTest::newRow("by nought") << part.arg("{x/0}") + picture.arg("x=1 dot") << "x/0";
+        QTest::newRow("not a number") << part.arg("{x+1}") + picture.arg("x=#fff dot") << "x+1";
+        QTest::newRow("unclosed") << part.arg("{x") + picture.arg("x=1 dot") << "{x";
+        QTest::newRow("no end") << part.arg("{x}") + "picture p\nx=1 dot\n"
+                                << "no end";
+        QTest::newRow("no such picture") << part.arg("{x}") + "picture q\nx=1 dot\nend\n"
+                                         << "no picture p";
+    }
+    void aFaultInTheTemplateIsToldAndDrawsNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, told);
+        std::string error;
+        const std::string drawn = pictures::draw(text.toStdString(), "p", &error);
+        if (told.isEmpty()) {
+            QCOMPARE(QString::fromStdString(drawn), QStringLiteral("<circle cx=\"2.5\"/>\n"));
+            QVERIFY2(error.empty(), error.c_str());
+        } else {
+            QCOMPARE(QString::fromStdString(drawn), QString());
+            QVERIFY2(QString::fromStdString(error).contains(told), error.c_str());
+        }
+    }
+
+    // Every picture of the scene is in the table the core draws from, and draws.
+    void everyPictureOfTheTableDraws()
+    {
+        QCOMPARE(pictures::names().size(), std::size_t(21));
+        for (std::string_view name : pictures::names()) {
+            std::string error;
+            const std::string svg = pictures::draw(pictures::source(), name, &error);
+            QVERIFY2(error.empty(), error.c_str());
+            QCOMPARE(QString::fromStdString(svg), QString::fromStdString(pictures::svg(name)));
+            QVERIFY(svg.starts_with("<?xml"));
         }
     }
 

@@ -81,10 +81,12 @@ Template parse(std::string_view text)
                 in = In::Nothing;
                 continue;
             }
-            // A part's lines are joined as they stand; \n is a line break of the picture.
+            // A part's lines are joined as they stand; \n is a line break of the picture, \s
+            // a space that a trimmed line would lose.
             for (std::size_t i = 0; i < line.size(); ++i) {
-                if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
-                    body += '\n';
+                const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+                if (line[i] == '\\' && (next == 'n' || next == 's')) {
+                    body += next == 'n' ? '\n' : ' ';
                     ++i;
                 } else {
                     body += line[i];
@@ -180,7 +182,7 @@ std::string written(Decimal v)
 
 using Slots = std::map<std::string_view, std::string_view, std::less<>>;
 
-// Works out an expression of slots and numbers: + - * and brackets.
+// Works out an expression of slots and numbers: + - * / and brackets.
 class Expression
 {
 public:
@@ -229,14 +231,21 @@ private:
     std::optional<Decimal> product()
     {
         auto v = unary();
-        while (v && take('*')) {
+        while (v) {
+            const bool times = take('*');
+            if (!times && !take('/'))
+                break;
             const auto w = unary();
-            if (!w)
+            if (!w || (!times && *w == 0))
                 return std::nullopt;
-            const __int128 p = static_cast<__int128>(*v) * *w;
-            if (p % kOne != 0)
+            // In millionths, a product has twelve decimals and a quotient none: either is
+            // brought back to six, and only where that is exact.
+            const __int128 p =
+                times ? static_cast<__int128>(*v) * *w : static_cast<__int128>(*v) * kOne;
+            const __int128 d = times ? kOne : *w;
+            if (p % d != 0)
                 return std::nullopt; // finer than millionths
-            v = static_cast<Decimal>(p / kOne);
+            v = static_cast<Decimal>(p / d);
         }
         return v;
     }
