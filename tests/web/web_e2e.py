@@ -156,14 +156,14 @@ class Page(xsession.App):
           const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
           Object.defineProperty(paste, 'clipboardData', { value: data });
           document.activeElement.dispatchEvent(paste);
-        })(OLD_DRAWINGS)""" % json.dumps(text))
+        })(%s)""" % json.dumps(text))
         # Compared in the page: a lone surrogate would not survive the way back.
         wrong = self.server.do("eval", js="""((want) => {
           const v = document.activeElement.value;
           const units = (t) => Array.from(t, (c) => c.charCodeAt(0).toString(16));
           return v === want ? null : `${v.length} units ending ${units(v.slice(-4))}, ` +
             `not ${want.length} ending ${units(want.slice(-4))}`;
-        })(OLD_DRAWINGS)""" % json.dumps(held))
+        })(%s)""" % json.dumps(held))
         if wrong:
             raise Failure(f"pasted {len(text)} characters, the field holds {wrong}")
         self.wait_taken(f"pasting {len(text)} characters")
@@ -1382,7 +1382,8 @@ def folder_of(url):
 
 def case_folder(browser, url, case, policy=None):
     """The folder edition, from a web server of the test's own on the loopback address:
-    the same lesson, its program, pictures, styles and font loaded as files of the folder;
+    the same lesson, its program, styles and font loaded as files of the folder (its
+    pictures are the program's, never fetched);
     under a strict policy too, which then refuses an inline style and eval."""
     served = Served(folder_of(url), policy)
     try:
