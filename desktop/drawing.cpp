@@ -38,7 +38,7 @@ void drawPlaceholder(QPainter& p, const ElementInfo& e, const QRectF& r)
 
 } // namespace
 
-QImage drawPicture(const ElementInfo& e, const QString& source, QSize real)
+QImage drawPicture(const ElementInfo& e, const QByteArray& source, QSize real)
 {
     QImage img(real, QImage::Format_RGB32);
     QPainter p(&img);

@@ -7,15 +7,15 @@
 
 #include "scene/description.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 namespace scene {
 
-// Element `e`'s picture from the SVG at `source` (a file or a resource path) on an image of
-// `real` pixels; where the drawing is missing or broken, a rough figure on the element's
-// ground instead, so that everything still sits and stacks right. The device pixel ratio is
-// left at 1.
-QImage drawPicture(const ElementInfo& e, const QString& source, QSize real);
+// Element `e`'s picture from its SVG text, `source`, on an image of `real` pixels; where the
+// drawing is missing or broken, a rough figure on the element's ground instead, so that everything
+// still sits and stacks right. The device pixel ratio is left at 1.
+QImage drawPicture(const ElementInfo& e, const QByteArray& source, QSize real);
 
 } // namespace scene

@@ -4,6 +4,7 @@
 
 #include "drawing.h"
 
+#include "pictures/pictures.h"
 #include "scene/naming.h"
 
 #include <QFile>
@@ -56,10 +57,10 @@ QImage render(int id, qreal scale, qreal dpr)
 
 } // namespace
 
-QString Pictures::source(int id)
+QByteArray Pictures::source(int id)
 {
-    const std::string file = pictureFile(id);
-    return file.empty() ? QString() : QStringLiteral(":/pictures/") + QString::fromStdString(file);
+    const std::string name = pictureName(id);
+    return name.empty() ? QByteArray() : QByteArray::fromStdString(pictures::svg(name));
 }
 
 std::vector<QImage> Pictures::iconImages()
@@ -67,7 +68,7 @@ std::vector<QImage> Pictures::iconImages()
     std::vector<QImage> images;
     for (const auto& [file, size] : {std::pair{"icon-16.svg", 16}, std::pair{"icon-32.svg", 32},
                                      std::pair{"icon.svg", 48}, std::pair{"icon.svg", 128}}) {
-        QSvgRenderer svg(QStringLiteral(":/pictures/") + QLatin1String(file));
+        QSvgRenderer svg(QStringLiteral(":/icons/") + QLatin1String(file));
         QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);

@@ -4,6 +4,7 @@
 
 #include "scene/description.h"
 
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QString>
@@ -54,9 +55,9 @@ public:
     // How many pictures were painted by a stand-in and are still to be told `ready`.
     std::size_t awaited() const { return awaited_.size(); }
 
-    // The resource path of an element's drawing; the three small tents share one drawing,
-    // as do the three large ones.
-    static QString source(int id);
+    // The SVG text of an element's drawing, as the core draws it; the three small tents
+    // share one drawing, as do the three large ones.
+    static QByteArray source(int id);
 
     // The program's icon (the hand-tuned 16 and 32 pixel drawings, and the scalable one for
     // the larger sizes), drawn on the worker after the pictures asked for before it; `set`

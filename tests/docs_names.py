@@ -395,36 +395,36 @@ class Check:
             name.startswith(f"web_{e}_") for e in self.engines_here)
 
     def pictures(self):
-        """The one file's count of pictures in README.md against the built file."""
+        """The one file's count of pictures in README.md against the pictures the built
+        program draws: those of the template compiled into its core."""
         doc = "README.md"
         with open(os.path.join(self.source, doc), encoding="utf-8") as f:
             text = f.read()
         said = [(text[:m.start()].count("\n") + 1, int(m.group(1)))
-                for m in re.finditer(r"(\d+) pictures as data: addresses", text)]
+                for m in re.finditer(r"(\d+) pictures drawn by the program", text)]
         if not said:
             self.skip(doc, "the one file's count of pictures",
-                      "README.md gives none (\"N pictures as data: addresses\")")
+                      "README.md gives none (\"N pictures drawn by the program\")")
             return
         if not self.web_build:
             self.skip(doc, "the one file's count of pictures",
                       "this tree names no web build (TENT_WEB_BUILD) to count them in")
             return
-        page = os.path.join(self.web_build, "tent-lesson.html")
-        if not os.path.exists(page):
-            self.fault(doc, f"no {page} to count the pictures in")
+        compiled = os.path.join(self.web_build, "core", "picture-template.cpp")
+        if not os.path.exists(compiled):
+            self.fault(doc, f"no {compiled} to count the pictures in")
             return
-        with open(page, encoding="utf-8") as f:
-            html = f.read()
-        carried = set(re.findall(r'"([^"\\]+\.svg)": "data:image/svg\+xml,', html))
+        with open(compiled, encoding="utf-8") as f:
+            carried = set(re.findall(r"^picture (\S+)$", f.read(), re.M))
         if not carried:
-            self.fault(doc, f"{page} carries no picture as the docs test reads them "
-                            '("NAME.svg": "data:image/svg+xml,…")')
+            self.fault(doc, f"{compiled} holds no picture as the docs test reads them "
+                            '("picture NAME" lines)')
             return
         for line, count in said:
             self.checked["figures"] = self.checked.get("figures", 0) + 1
             if count != len(carried):
-                self.fault(f"{doc}:{line}", f"says {count} pictures as data: addresses; "
-                                            f"tent-lesson.html carries {len(carried)}")
+                self.fault(f"{doc}:{line}", f"says {count} pictures drawn by the program; "
+                                            f"its template draws {len(carried)}")
 
 
 def tests_of(ctest, build):

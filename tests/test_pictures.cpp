@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The tent-lesson authors
 // The pictures: each drawn at its exact size with its ground, the shared tent drawings
-// alike, the eighteen children all different, and real detail at twice the scale.
+// alike, the eighteen children all different, real detail at twice the scale, and every
+// picture the core draws from its parts the picture the hand-made drawing of old gave.
 
 #include "desktop/drawing.h"
 #include "desktop/formview.h"
 #include "desktop/pictures.h"
 #include "desktop/stretch.h"
+#include "pictures/pictures.h"
 #include "scene/description.h"
 #include "support.h"
 
@@ -53,7 +55,7 @@ private slots:
     {
         QFETCH(int, element);
         QFETCH(QColor, ground);
-        QVERIFY2(QFile::exists(Pictures::source(element)), qPrintable(Pictures::source(element)));
+        QVERIFY(!Pictures::source(element).isEmpty());
         Pictures pictures;
         for (qreal scale : {1.0, 2.0}) {
             const QImage& img = pictures.image(element, scale, 1.0);
@@ -71,6 +73,90 @@ private slots:
             QVERIFY2(hikeSky.lightness() > 220, qPrintable(hikeSky.name()));
             QVERIFY2(meadow.green() > meadow.red() && meadow.green() > meadow.blue(),
                      qPrintable(meadow.name()));
+        }
+    }
+
+    // The core draws each picture from shared parts; the drawings they were made from are
+    // kept in tests/pictures, and the pictures must stay theirs to the pixel, at 100 % and
+    // at 300 %, as the program shows them (the title at 100 % as the build drew it).
+    void everyPictureIsItsDrawingOfOldToThePixel_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::addColumn<QString>("drawing");
+        QTest::newRow("title") << id("Image1", -1) << "title";
+        QTest::newRow("small tent") << id("Image2", 0) << "tent-small";
+        QTest::newRow("large tent") << id("Image2", 3) << "tent-large";
+        for (int k = 0; k < 18; ++k) {
+            const int child = id("Image3", k);
+            QTest::addRow("child %d", k)
+                << child << QString::asprintf("child-%02d", int(info(child).drawing));
+        }
+    }
+    void everyPictureIsItsDrawingOfOldToThePixel()
+    {
+        QFETCH(int, element);
+        QFETCH(QString, drawing);
+        QFile old(QStringLiteral(TENT_SOURCE_DIR "/tests/pictures/") + drawing + ".svg");
+        QVERIFY2(old.open(QIODevice::ReadOnly), qPrintable(old.fileName()));
+        const QByteArray oldText = old.readAll();
+        Pictures pictures;
+        for (qreal scale : {1.0, 3.0}) {
+            const QImage& drawn = pictures.image(element, scale, 1.0);
+            const QImage before = drawPicture(info(element), oldText, drawn.size());
+            QCOMPARE(drawn.size(), ownSize(element) * scale);
+            QCOMPARE(drawn, before);
+        }
+    }
+
+    // A fault in the template (a part or slot misspelt, a number that is not exact in
+    // millionths) draws nothing and says what is wrong, rather than a picture with a hole
+    // or a rounded coordinate; the same template without the fault draws.
+    void aFaultInTheTemplateIsToldAndDrawsNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("told");
+        const QString part = QStringLiteral("part dot\n<circle cx=\"%1\"/>\\n\nend\n");
+        const QString picture = QStringLiteral("picture p\n%1\nend\n");
+        QTest::newRow("well made") << part.arg("{x+0.5*s}") + picture.arg("x=1 s=3 dot") << "";
+        QTest::newRow("no such part") << part.arg("{x}") + picture.arg("x=1 dots") << "dots";
+        QTest::newRow("no such slot") << part.arg("{y}") + picture.arg("x=1 dot") << "y";
+        QTest::newRow("a slot in a sum") << part.arg("{y+1}") + picture.arg("x=1 dot") << "y+1";
+        QTest::newRow("finer than millionths")
+            << part.arg("{x*x}") + picture.arg("x=0.0015 dot") << "x*x";
+        QTest::newRow("a third") << part.arg("{x/3}") + picture.arg("x=1 dot") << "x/3";
+        QTest::newRow("by nought") << part.arg("{x/0}") + picture.arg("x=1 dot") << "x/0";
+        QTest::newRow("not a number") << part.arg("{x+1}") + picture.arg("x=#fff dot") << "x+1";
+        QTest::newRow("unclosed") << part.arg("{x") + picture.arg("x=1 dot") << "{x";
+        QTest::newRow("no end") << part.arg("{x}") + "picture p\nx=1 dot\n"
+                                << "no end";
+        QTest::newRow("no such picture") << part.arg("{x}") + "picture q\nx=1 dot\nend\n"
+                                         << "no picture p";
+    }
+    void aFaultInTheTemplateIsToldAndDrawsNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, told);
+        std::string error;
+        const std::string drawn = pictures::draw(text.toStdString(), "p", &error);
+        if (told.isEmpty()) {
+            QCOMPARE(QString::fromStdString(drawn), QStringLiteral("<circle cx=\"2.5\"/>\n"));
+            QVERIFY2(error.empty(), error.c_str());
+        } else {
+            QCOMPARE(QString::fromStdString(drawn), QString());
+            QVERIFY2(QString::fromStdString(error).contains(told), error.c_str());
+        }
+    }
+
+    // Every picture of the scene is in the table the core draws from, and draws.
+    void everyPictureOfTheTableDraws()
+    {
+        QCOMPARE(pictures::names().size(), std::size_t(21));
+        for (std::string_view name : pictures::names()) {
+            std::string error;
+            const std::string svg = pictures::draw(pictures::source(), name, &error);
+            QVERIFY2(error.empty(), error.c_str());
+            QCOMPARE(QString::fromStdString(svg), QString::fromStdString(pictures::svg(name)));
+            QVERIFY(svg.starts_with("<?xml"));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "animation/keys.h"
 #include "animation/speed.h"
 #include "lesson/badge.h"
+#include "pictures/pictures.h"
 #include "scene/accessible.h"
 #include "scene/description.h"
 #include "scene/help.h"
@@ -95,6 +96,9 @@ val windowInfo()
 
 std::string caption() { return shown->Caption(); }
 
+// A picture's SVG text, drawn by the core from its parts; the page makes its address.
+std::string pictureText(std::string name) { return pictures::svg(name); }
+
 std::string heldBadge() { return std::string(text::tr(animation::kHeldBadge)); }
 
 // The teacher's hold and step, from the page's keys and buttons.
@@ -133,7 +137,7 @@ val elementInfo(int id)
     font.set("weight", e.font.weight);
     i.set("font", font);
     i.set("autoSize", e.autoSize);
-    i.set("picture", std::string(pictureFile(id)));
+    i.set("picture", pictureName(id));
     i.set("stack", e.stack);
     i.set("tab", e.tab);
     const std::string name = nameOf(id);
@@ -305,6 +309,7 @@ EMSCRIPTEN_BINDINGS(tent_lesson)
     emscripten::function("stateOf", &stateOf);
     emscripten::function("windowInfo", &windowInfo);
     emscripten::function("caption", &caption);
+    emscripten::function("pictureText", &pictureText);
     emscripten::function("scenePictures", &scenePictures);
     emscripten::function("heldBadge", &heldBadge);
     emscripten::function("heldBadgePlace", &heldBadgePlace);

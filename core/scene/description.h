@@ -102,7 +102,7 @@ struct ElementInfo {
     int stack = -1;
     // Place in the keyboard focus order, 1 first; 0 takes no focus.
     int tab = 0;
-    // A child's drawing, child-00.svg … child-17.svg; -1 for every other element.
+    // A child's drawing, pictures::svg()'s child-00 … child-17; -1 for every other element.
     std::int16_t drawing = -1;
     friend bool operator==(const ElementInfo&, const ElementInfo&) = default;
 };

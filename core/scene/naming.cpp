@@ -81,19 +81,19 @@ std::string describe(const Form& form, const Write& w)
     return nameOf(w.element) + "." + std::string(propertyName(w.property)) + "=" + value;
 }
 
-std::string pictureFile(int element)
+std::string pictureName(int element)
 {
     const ElementInfo& e = info(element);
     switch (e.picture) {
     case Picture::Title:
-        return "title.svg";
+        return "title";
     case Picture::SmallTent:
-        return "tent-small.svg";
+        return "tent-small";
     case Picture::LargeTent:
-        return "tent-large.svg";
+        return "tent-large";
     case Picture::Child: {
         const std::string k = std::to_string(e.drawing);
-        return "child-" + std::string(k.size() < 2 ? "0" : "") + k + ".svg";
+        return "child-" + std::string(k.size() < 2 ? "0" : "") + k;
     }
     case Picture::None:
         break;

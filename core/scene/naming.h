@@ -21,8 +21,8 @@ std::string_view propertyName(Property p);
 // One write as "Image3(0).Left=9840", with the value the element holds after it.
 std::string describe(const Form& form, const Write& w);
 
-// The drawing an Image element shows, as a file of the pictures folder ("child-03.svg");
-// empty for an element without a picture.
-std::string pictureFile(int element);
+// The drawing an Image element shows, by the name pictures::svg() draws it under
+// ("child-03"); empty for an element without a picture.
+std::string pictureName(int element);
 
 } // namespace scene

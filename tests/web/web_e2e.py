@@ -1382,7 +1382,8 @@ def folder_of(url):
 
 def case_folder(browser, url, case, policy=None):
     """The folder edition, from a web server of the test's own on the loopback address:
-    the same lesson, its program, pictures, styles and font loaded as files of the folder;
+    the same lesson, its program, styles and font loaded as files of the folder (its
+    pictures are the program's, never fetched);
     under a strict policy too, which then refuses an inline style and eval."""
     served = Served(folder_of(url), policy)
     try:
@@ -1391,9 +1392,13 @@ def case_folder(browser, url, case, policy=None):
             page.save(fresh_scene(page), "served")
             loaded = page.server.do("eval", js="performance.getEntriesByType('resource')"
                                                ".map(e => e.name.split('/').pop())")
-            for wanted in ("tent-lesson.wasm", "child-00.svg", "title.svg", "style.css"):
+            for wanted in ("tent-lesson.wasm", "style.css"):
                 if wanted not in loaded:
                     raise Failure(f"{wanted} was not loaded from the folder: {loaded}")
+            # The scene's pictures are the program's, made into addresses by the page.
+            fetched = [n for n in loaded if n.endswith(".svg") and n != "icon.svg"]
+            if fetched:
+                raise Failure(f"pictures were fetched from the folder: {fetched}")
             # The font is fetched only where IPAPGothic is not installed; it is there.
             for path in ("fonts/tent-lesson-gothic.woff2", "fonts/LICENCE.txt"):
                 if not page.server.do("eval", js=f"fetch('{path}').then((r) => r.ok)"):
@@ -2207,6 +2212,72 @@ def case_first_frame(browser, url, case):
         wait_js(page, "every picture of the scene addressed",
                 "tentShowing().length > 1 && tentShowing().every(tentAddress)")
         page.save(page.shot(), "scene")
+        e2e.quit(page)
+    finally:
+        page.close()
+
+
+# The drawings the core's pictures were made from, kept for the comparison below.
+OLD_PICTURES = os.path.join(HERE, "..", "pictures")
+# Draws each picture the page shows from its own address and from the drawing of old, on
+# canvases of the engine at 100 % and at 300 %, and counts the channels that differ.
+PICTURES_COMPARED = """(async (old) => {
+  const nodes = [...document.querySelectorAll('img, image')].filter((n) => n.picture_);
+  const shown = new Map(nodes.map((n) => [n.picture_,
+    n.getAttribute(n.localName === 'img' ? 'src' : 'href')]));
+  const load = (src) => new Promise((done, fail) => {
+    const img = new Image();
+    img.onload = () => done(img);
+    img.onerror = () => fail(new Error(`cannot load ${src.slice(0, 60)}`));
+    img.src = src;
+  });
+  const pixels = (img, w, h) => {
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0, w, h);
+    return g.getImageData(0, 0, w, h).data;
+  };
+  const wrong = [];
+  for (const [name, src] of shown) {
+    if (!(name in old)) { wrong.push(`${name}: no drawing of old`); continue; }
+    const [ours, before] = await Promise.all(
+      [load(src), load('data:image/svg+xml,' + encodeURIComponent(old[name]))]);
+    for (const scale of [1, 3]) {
+      const w = before.naturalWidth * scale, h = before.naturalHeight * scale;
+      const a = pixels(ours, w, h), b = pixels(before, w, h);
+      let differ = 0;
+      for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++differ;
+      if (ours.naturalWidth !== before.naturalWidth || differ)
+        wrong.push(`${name} at ${scale * 100} %: ${ours.naturalWidth}x${ours.naturalHeight}` +
+                   ` for ${before.naturalWidth}x${before.naturalHeight}, ${differ} channels differ`);
+    }
+  }
+  return { shown: [...shown.keys()].sort(), wrong };
+})(OLD_DRAWINGS)"""
+
+
+def case_pictures(browser, url, case):
+    """Every picture the page shows, made by the program from its shared parts, is to the
+    pixel the drawing it was made from (tests/pictures): both drawn on a canvas of the same
+    engine at 100 % and at 300 %, from the page's own address and from the old file."""
+    old = {}
+    for name in sorted(os.listdir(OLD_PICTURES)):
+        with open(os.path.join(OLD_PICTURES, name), encoding="utf-8") as f:
+            old[name.removesuffix(".svg")] = f.read()
+    page = launch(browser, url, case)
+    try:
+        wait_js(page, "every picture addressed", """[...document.querySelectorAll('img, image')]
+          .filter((n) => n.picture_)
+          .every((n) => n.getAttribute(n.localName === 'img' ? 'src' : 'href'))""")
+        got = page.server.do("eval", js=PICTURES_COMPARED.replace("OLD_DRAWINGS", json.dumps(old)))
+        if got["shown"] != sorted(old):
+            raise Failure(f"the page shows the pictures {got['shown']}, not {sorted(old)}")
+        if got["wrong"]:
+            raise Failure("pictures differ from their drawings of old: " + "; ".join(got["wrong"]))
+        log(f"  {len(got['shown'])} pictures, each the same at 100 % and 300 %")
+        page.save(fresh_scene(page), "scene")
         e2e.quit(page)
     finally:
         page.close()
@@ -3699,7 +3770,7 @@ CASES = {**SHARED, "keyboard": case_keyboard, "focus-after-run": case_focus_afte
          "full-screen": case_full_screen, "focus-ring": case_focus_ring,
          "fit-sizes": case_fit_sizes,
          "one-file": case_one_file, "no-blank": case_no_blank,
-         "first-frame": case_first_frame,
+         "first-frame": case_first_frame, "pictures": case_pictures,
          "captions-fit": case_captions_fit, "folder": case_folder, "help": case_help,
          "offline": case_offline, "same-writes": case_same_writes,
          "accessibility": case_accessibility,

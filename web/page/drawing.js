@@ -98,13 +98,26 @@ var TentDrawing = (() => {
     return el('g', {}, SVG);
   }
 
+  // A picture's address: the SVG text the program draws of it, as a data: address, in the
+  // one file and in the folder alike. Made once a drawing, the first time one of its
+  // pictures shows: the tents of a row share theirs.
+  const addresses = new Map();
+  function pictureAddress(name) {
+    let a = addresses.get(name);
+    if (!a) {
+      a = 'data:image/svg+xml,' + encodeURIComponent(Module.pictureText(name));
+      addresses.set(name, a);
+    }
+    return a;
+  }
+
   // The pictures that have no address yet; from the lesson's show on, a picture that
   // comes to show is given its own at once.
   const unaddressed = new Set();
   let addressing = false;
   function address(n) {
     if (!unaddressed.delete(n)) return;
-    n.setAttribute(n.localName === 'img' ? 'src' : 'href', TentPictures.url(n.picture_));
+    n.setAttribute(n.localName === 'img' ? 'src' : 'href', pictureAddress(n.picture_));
   }
 
   // Writes one of a drawing's properties (a style property, or else an attribute) where its

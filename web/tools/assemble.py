@@ -7,7 +7,8 @@
                 CODE=CATALOGUE.mo …
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
-the pictures and the font as data: addresses; it opens from file:// with no network.
+the icon and the font as data: addresses; it opens from file:// with no network. The
+lesson's pictures are drawn by the program, which gives the page their SVG text.
 OUT_DIR is the same page as a folder of static files for a web server, installable as an
 app that runs offline: a web app manifest, the icons rendered from the program's
 icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder.
@@ -24,13 +25,9 @@ import os
 import shutil
 import subprocess
 import sys
-import urllib.parse
 
 NAME = "１次方程式の利用"
 GREEN = "#008000"  # the lesson's ground
-# What a picture's data: address keeps as it stands: every printable ASCII character but %
-# and #.
-SVG_SAFE = " !\"$&'()*+,-./:;<=>?@[\\]^_`{|}~"
 # What makes the folder an app: on Android and ChromeOS the manifest, on an iPad's home
 # screen the Apple tags, so that it opens without the browser's bars.
 APP_TAGS = f"""<link rel="manifest" href="manifest.webmanifest">
@@ -197,25 +194,13 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     style = read(os.path.join(page_dir, "style.css"))
     ours = {name: read(os.path.join(page_dir, name)) for name in PAGE_SCRIPTS}
     program = read(program_js)
-    # The drawings of the scene, and the program's icon as the page's; the icon's pixel-
-    # hinted small sizes are the desktop's alone.
-    pictures = sorted(p for p in os.listdir(pictures_dir)
-                      if p.endswith(".svg") and not p.startswith("icon-"))
+    # The program's icon as the page's; the icon's pixel-hinted small sizes are the
+    # desktop's alone. The scene's pictures come from the program (drawing.js).
     icon = "icon.svg"
 
     # One file.
-    svgs = {p: read(os.path.join(pictures_dir, p)) for p in pictures}
-    icon_data = base64.b64encode(svgs.pop(icon).encode("utf-8")).decode("ascii")
-    # As data: addresses, which the page hands to its pictures as they are: a Blob and an
-    # object address each cost the page a millisecond a picture, a call to the browser.
-    # Only what an address cannot hold as it is, is escaped (%, #, line ends, non-ASCII).
-    addresses = {p: "data:image/svg+xml," + urllib.parse.quote(svg, safe=SVG_SAFE)
-                 for p, svg in svgs.items()}
-    inline_pictures = (
-        "const TentPictures = (() => {\n"
-        f"  const addresses = {json.dumps(addresses)};\n"
-        "  return { url: (name) => addresses[name] };\n"
-        "})();").replace("</", "<\\/")
+    icon_data = base64.b64encode(read(os.path.join(pictures_dir, icon)).encode("utf-8")).decode(
+        "ascii")
     wasm = base64.b64encode(read(program_wasm, "rb")).decode("ascii")
     # Decoded by a plain loop into an array of its final size: Uint8Array.from with a
     # function per character takes four times as long. Compiled and started while the page
@@ -243,8 +228,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                      "  } };")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
-    scripts = [*(script(body) for body in ours.values()), script(inline_pictures),
-               script(inline_module), script(program)]
+    scripts = [*(script(body) for body in ours.values()), script(inline_module), script(program)]
     styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
     one = page(template, one_file_policy(scripts, styles), styles,
                f"data:image/svg+xml;base64,{icon_data}", scripts)
@@ -256,8 +240,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     shutil.rmtree(out_dir, ignore_errors=True)
     os.makedirs(os.path.join(out_dir, "pictures"))
     os.makedirs(os.path.join(out_dir, "fonts"))
-    for p in pictures:
-        shutil.copy(os.path.join(pictures_dir, p), os.path.join(out_dir, "pictures", p))
+    shutil.copy(os.path.join(pictures_dir, icon), os.path.join(out_dir, "pictures", icon))
     shutil.copy(font, os.path.join(out_dir, "fonts", "tent-lesson-gothic.woff2"))
     shutil.copy(licence, os.path.join(out_dir, "fonts", "LICENCE.txt"))
     shutil.copy(program_wasm, os.path.join(out_dir, os.path.basename(program_wasm)))
@@ -265,14 +248,12 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                        ("offline.js", read(os.path.join(page_dir, "offline.js")))):
         with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
             f.write(body)
-    with open(os.path.join(out_dir, "pictures.js"), "w", encoding="utf-8") as f:
-        f.write("const TentPictures = { url: (name) => `pictures/${name}` };\n")
     # The styles in a file of their own, so that a server's policy may allow no inline style.
     with open(os.path.join(out_dir, "style.css"), "w", encoding="utf-8") as f:
         f.write(font_face("fonts/tent-lesson-gothic.woff2") + "\n" + style)
     folder = page(template, "", '<link rel="stylesheet" href="style.css">', f"pictures/{icon}",
                   [*(f'<script src="{name}"></script>' for name in PAGE_SCRIPTS),
-                   '<script src="pictures.js"></script>', '<script src="offline.js"></script>',
+                   '<script src="offline.js"></script>',
                    '<script src="tent-lesson.js"></script>'], APP_TAGS)
     with open(os.path.join(out_dir, "index.html"), "w", encoding="utf-8") as f:
         f.write(folder)
