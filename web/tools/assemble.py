@@ -25,6 +25,7 @@ import shutil
 import subprocess
 import sys
 import urllib.parse
+import zlib
 
 NAME = "１次方程式の利用"
 GREEN = "#008000"  # the lesson's ground
@@ -216,18 +217,22 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
         f"  const addresses = {json.dumps(addresses)};\n"
         "  return { url: (name) => addresses[name] };\n"
         "})();").replace("</", "<\\/")
-    wasm = base64.b64encode(read(program_wasm, "rb")).decode("ascii")
+    # The program's WebAssembly deflated, in two fifths of its size, and unpacked by
+    # inflate.js as the page is parsed.
+    program_bytes = read(program_wasm, "rb")
+    deflate = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    wasm = base64.b64encode(deflate.compress(program_bytes) + deflate.flush()).decode("ascii")
     # Decoded by a plain loop into an array of its final size: Uint8Array.from with a
     # function per character takes four times as long. Compiled and started while the page
     # is parsed, before its first paint, so that the page's first frame is the lesson's and
     # not an empty green one; where a browser will not compile it there (a size limit on its
     # main thread), it is compiled as the folder's is, and a program that fails either way
     # is reported to the page's error handler, which says so on the page.
-    inline_module = ("var Module = { wasmBinary: ((text) => {\n"
+    inline_module = ("var Module = { wasmBinary: TentInflate.inflate(((text) => {\n"
                      "  const bytes = new Uint8Array(text.length);\n"
                      "  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
                      "  return bytes;\n"
-                     f"}})(atob('{wasm}')),\n"
+                     f"}})(atob('{wasm}')), {len(program_bytes)}),\n"
                      "  instantiateWasm(imports, done) {\n"
                      "    let module, instance;\n"
                      "    try {\n"
@@ -244,7 +249,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
     scripts = [*(script(body) for body in ours.values()), script(inline_pictures),
-               script(inline_module), script(program)]
+               script(read(os.path.join(page_dir, "inflate.js"))), script(inline_module),
+               script(program)]
     styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
     one = page(template, one_file_policy(scripts, styles), styles,
                f"data:image/svg+xml;base64,{icon_data}", scripts)
