@@ -4,13 +4,13 @@
 """Puts the web edition together from the compiled program and the page's parts.
 
     assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
-                CODE=CATALOGUE.mo …
+                PNGQUANT CODE=CATALOGUE.mo …
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
 the pictures and the font as data: addresses; it opens from file:// with no network.
 OUT_DIR is the same page as a folder of static files for a web server, installable as an
 app that runs offline: a web app manifest, the icons rendered from the program's
-icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder.
+icon by RSVG (rsvg-convert) and cut to a palette of their colours by PNGQUANT, and a service worker that keeps every file of the folder.
 
 The catalogues, Japanese first, give the notices of a page whose program cannot run: each
 in every language, since no program is there to choose one."""
@@ -118,7 +118,7 @@ def page(template, policy, styles, icon, scripts, app=""):
             .replace("@@SCRIPTS@@", "\n".join(scripts)))
 
 
-def render_icons(rsvg, icon_svg, out_dir):
+def render_icons(rsvg, pngquant, icon_svg, out_dir):
     """The app's icons as PNG files, which every platform takes: the icon as drawn at 192
     and 512 pixels; a maskable one, which a launcher may cut to a circle or a squircle, with
     the tile inside the middle 80 % on the lesson's green; and the iPad's home-screen icon,
@@ -141,9 +141,17 @@ def render_icons(rsvg, icon_svg, out_dir):
     for name, px, svg in (("icon-192.png", 192, drawing), ("icon-512.png", 512, drawing),
                           ("icon-maskable-512.png", 512, on_green(0.60)),
                           ("apple-touch-icon.png", 180, on_green(0.84))):
-        subprocess.run([rsvg, "-w", str(px), "-h", str(px), "-f", "png",
-                        "-o", os.path.join(out_dir, "icons", name)],
+        path = os.path.join(out_dir, "icons", name)
+        subprocess.run([rsvg, "-w", str(px), "-h", str(px), "-f", "png", "-o", path],
                        input=svg.encode("utf-8"), check=True)
+        # The drawing's flat colours and their edges fit a palette of 256 with no
+        # difference to see, in two fifths of the bytes: the icons were a quarter of the
+        # folder over the wire. Where it cannot keep the quality (99) or makes the file no
+        # smaller (98), pngquant leaves rsvg's.
+        quantised = subprocess.run([pngquant, "--quality=90-100", "--speed", "1", "--strip",
+                                    "--skip-if-larger", "--force", "--output", path, path])
+        if quantised.returncode not in (0, 98, 99):
+            sys.exit(f"{pngquant} failed on {name} ({quantised.returncode})")
 
 
 def write_manifest(out_dir):
@@ -191,7 +199,7 @@ PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "frame.js", "fit.js", "view.
 
 
 def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir,
-         rsvg, *catalogues):
+         rsvg, pngquant, *catalogues):
     failed, script_needed = notices(catalogues)
     template = (read(os.path.join(page_dir, "index.html")).replace("@@FAILED@@", failed)
                 .replace("@@NOSCRIPT@@", script_needed))
@@ -282,13 +290,13 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                    '<script src="tent-lesson.js"></script>'], APP_TAGS)
     with open(os.path.join(out_dir, "index.html"), "w", encoding="utf-8") as f:
         f.write(folder)
-    render_icons(rsvg, os.path.join(pictures_dir, icon), out_dir)
+    render_icons(rsvg, pngquant, os.path.join(pictures_dir, icon), out_dir)
     write_manifest(out_dir)
     # Last: it lists and hashes everything above.
     write_service_worker(page_dir, out_dir)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 11:
+    if len(sys.argv) < 12:
         sys.exit(__doc__)
     main(*sys.argv[1:])
