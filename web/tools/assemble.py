@@ -4,13 +4,15 @@
 """Puts the web edition together from the compiled program and the page's parts.
 
     assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
-                PNGQUANT CODE=CATALOGUE.mo …
+                PNGQUANT NODE CODE=CATALOGUE.mo …
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
 the pictures and the font as data: addresses; it opens from file:// with no network.
 OUT_DIR is the same page as a folder of static files for a web server, installable as an
 app that runs offline: a web app manifest, the icons rendered from the program's
-icon by RSVG (rsvg-convert) and cut to a palette of their colours by PNGQUANT, and a service worker that keeps every file of the folder.
+icon by RSVG (rsvg-convert) and cut to a palette of their colours by PNGQUANT, and a
+service worker that keeps every file of the folder. The page's own scripts and style go
+without their comments and indentation (the scripts trimmed by trim.mjs, run by NODE).
 
 The catalogues, Japanese first, give the notices of a page whose program cannot run: each
 in every language, since no program is there to choose one."""
@@ -21,9 +23,11 @@ import html
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import urllib.parse
 import zlib
 
@@ -193,18 +197,41 @@ def write_service_worker(page_dir, out_dir):
     return build
 
 
+def trimmed_scripts(node, scripts):
+    """The scripts ({name: text}) as trim.mjs leaves them: the same tokens, without the
+    comments and the lines' indentation."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name, body in scripts.items():
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(body)
+        subprocess.run([node, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                           "trim.mjs"),
+                        *(os.path.join(folder, name) for name in scripts)], check=True)
+        return {name: read(os.path.join(folder, name)) for name in scripts}
+
+
+def trimmed_style(style):
+    """The style sheet without its comments (but the licence's) and its lines' indentation
+    (no string or address of the sheet holds a comment's marks)."""
+    bare = re.sub(r"/\*(?! SPDX-).*?\*/", "", style, flags=re.S)
+    return "".join(line.strip() + "\n" for line in bare.split("\n") if line.strip())
+
+
 # The page's own scripts, in the order they run: each defines what the next ones use.
 PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "frame.js", "fit.js", "view.js", "about.js",
                 "problem.js", "print.js"]
 
 
 def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir,
-         rsvg, pngquant, *catalogues):
+         rsvg, pngquant, node, *catalogues):
     failed, script_needed = notices(catalogues)
     template = (read(os.path.join(page_dir, "index.html")).replace("@@FAILED@@", failed)
                 .replace("@@NOSCRIPT@@", script_needed))
-    style = read(os.path.join(page_dir, "style.css"))
-    ours = {name: read(os.path.join(page_dir, name)) for name in PAGE_SCRIPTS}
+    style = trimmed_style(read(os.path.join(page_dir, "style.css")))
+    ours = trimmed_scripts(node, {name: read(os.path.join(page_dir, name))
+                                  for name in [*PAGE_SCRIPTS, "inflate.js", "offline.js"]})
+    # inflate.js is the one file's alone, offline.js the folder's.
+    inflate, offline = ours.pop("inflate.js"), ours.pop("offline.js")
     program = read(program_js)
     # The drawings of the scene, and the program's icon as the page's; the icon's pixel-
     # hinted small sizes are the desktop's alone.
@@ -257,7 +284,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
     scripts = [*(script(body) for body in ours.values()), script(inline_pictures),
-               script(read(os.path.join(page_dir, "inflate.js"))), script(inline_module),
+               script(inflate), script(inline_module),
                script(program)]
     styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
     one = page(template, one_file_policy(scripts, styles), styles,
@@ -276,7 +303,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     shutil.copy(licence, os.path.join(out_dir, "fonts", "LICENCE.txt"))
     shutil.copy(program_wasm, os.path.join(out_dir, os.path.basename(program_wasm)))
     for name, body in (*ours.items(), ("tent-lesson.js", program),
-                       ("offline.js", read(os.path.join(page_dir, "offline.js")))):
+                       ("offline.js", offline)):
         with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
             f.write(body)
     with open(os.path.join(out_dir, "pictures.js"), "w", encoding="utf-8") as f:
@@ -297,6 +324,6 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 12:
+    if len(sys.argv) < 13:
         sys.exit(__doc__)
     main(*sys.argv[1:])
