@@ -68,13 +68,14 @@ fi
 
 if [ "$mode" = test ] || [ "$mode" = web ]; then
     # The web edition: Debian's emscripten, fontTools to cut the page's font from
-    # IPAPGothic, and librsvg's rsvg-convert to render the app's icons. Its tests drive
+    # IPAPGothic, librsvg's rsvg-convert to render the app's icons and pngquant to cut them
+    # to a palette. Its tests drive
     # Debian's chromium and firefox-esr with puppeteer-core from npm, and WebKitGTK's
     # MiniBrowser through WebKitWebDriver (webkit2gtk-driver) on an Xvfb with
     # matchbox-window-manager, which gives its window the focus.
     # The desktop's packages are not needed for the web edition alone.
     if [ "$mode" = web ]; then packages=(cmake ninja-build fonts-ipafont-gothic gettext); fi
-    packages+=(emscripten libfast-float-dev python3 python3-fonttools librsvg2-bin)
+    packages+=(emscripten libfast-float-dev python3 python3-fonttools librsvg2-bin pngquant)
     if ! command -v node >/dev/null; then packages+=(nodejs); fi
     if [ "$mode" = test ]; then
         # The page's captions are also checked with DejaVu alone and with Noto CJK alone.

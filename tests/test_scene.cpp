@@ -5,9 +5,16 @@
 
 #include "scene/description.h"
 #include "scene/model.h"
+#include "scene/naming.h"
 #include "support.h"
 
 #include <QtTest>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace scene;
 
@@ -193,6 +200,47 @@ private slots:
         QCOMPARE(form.Shape1[0].FillStyle(), 1);
         for (int k = 0; k < 18; ++k)
             QVERIFY(form.Image3[std::int16_t(k)].Visible());
+    }
+
+    // The log's numbers are worked out without printf, as printf's "%.17g" would give them:
+    // floats of every exponent (every 9973rd bit pattern, both signs, the subnormal ones, the
+    // infinities and NaNs among them), a few chosen ones and the twips of a walk's steps.
+    void aWritesNumbersReadAsPrintfGivesThem()
+    {
+        std::vector<float> values{0.0f,
+                                  -0.0f,
+                                  1.0f,
+                                  9840.0f,
+                                  9840.5f,
+                                  1e20f,
+                                  1e-5f,
+                                  1e16f,
+                                  1e17f,
+                                  0.0001f,
+                                  0.00001f,
+                                  123456789.0f,
+                                  std::numeric_limits<float>::max(),
+                                  std::numeric_limits<float>::denorm_min(),
+                                  std::numeric_limits<float>::infinity()};
+        for (std::uint64_t bits = 0; bits < (std::uint64_t(1) << 32); bits += 9973) {
+            const auto pattern = std::uint32_t(bits);
+            float v;
+            std::memcpy(&v, &pattern, sizeof v);
+            values.push_back(v);
+        }
+        for (int i = -20000; i <= 20000; ++i) {
+            values.push_back(float(i) / 16);
+            values.push_back(float(i) * 0.1f);
+            values.push_back(float(i) / 3);
+        }
+        int wrong = 0;
+        for (const float v : values) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%.17g", double(v));
+            if (numberText(v) != want && ++wrong < 10)
+                qWarning("%a: printf gives %s, the log %s", double(v), want, numberText(v).c_str());
+        }
+        QCOMPARE(wrong, 0);
     }
 };
 

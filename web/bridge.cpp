@@ -17,7 +17,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -38,9 +37,14 @@ val cssColour(Colour c)
 {
     if (c == kStandard)
         return val::null();
-    char s[8];
-    std::snprintf(s, sizeof s, "#%02x%02x%02x", redOf(c), greenOf(c), blueOf(c));
-    return val(std::string(s));
+    // "#rrggbb", by hand: printf would bring a tenth of the program's code with it.
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string s = "#";
+    for (const int channel : {redOf(c), greenOf(c), blueOf(c)}) {
+        s += kHex[std::size_t(channel >> 4)];
+        s += kHex[std::size_t(channel & 15)];
+    }
+    return val(s);
 }
 
 std::string kindName(Kind k)

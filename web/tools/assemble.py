@@ -4,14 +4,16 @@
 """Puts the web edition together from the compiled program and the page's parts.
 
     assemble.py PAGE_DIR PICTURES_DIR PROGRAM_JS PROGRAM_WASM FONT LICENCE OUT_HTML OUT_DIR RSVG
-                CODE=CATALOGUE.mo …
+                PNGQUANT NODE CODE=CATALOGUE.mo …
 
 OUT_HTML is the one-file edition: everything inside, the program's WebAssembly as base64,
 the icon and the font as data: addresses; it opens from file:// with no network. The
 lesson's pictures are drawn by the program, which gives the page their SVG text.
 OUT_DIR is the same page as a folder of static files for a web server, installable as an
 app that runs offline: a web app manifest, the icons rendered from the program's
-icon by RSVG (rsvg-convert), and a service worker that keeps every file of the folder.
+icon by RSVG (rsvg-convert) and cut to a palette of their colours by PNGQUANT, and a
+service worker that keeps every file of the folder. The page's own scripts and style go
+without their comments and indentation (the scripts trimmed by trim.mjs, run by NODE).
 
 The catalogues, Japanese first, give the notices of a page whose program cannot run: each
 in every language, since no program is there to choose one."""
@@ -22,9 +24,12 @@ import html
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
+import tempfile
+import zlib
 
 NAME = "１次方程式の利用"
 GREEN = "#008000"  # the lesson's ground
@@ -114,7 +119,7 @@ def page(template, policy, styles, icon, scripts, app=""):
             .replace("@@SCRIPTS@@", "\n".join(scripts)))
 
 
-def render_icons(rsvg, icon_svg, out_dir):
+def render_icons(rsvg, pngquant, icon_svg, out_dir):
     """The app's icons as PNG files, which every platform takes: the icon as drawn at 192
     and 512 pixels; a maskable one, which a launcher may cut to a circle or a squircle, with
     the tile inside the middle 80 % on the lesson's green; and the iPad's home-screen icon,
@@ -137,9 +142,17 @@ def render_icons(rsvg, icon_svg, out_dir):
     for name, px, svg in (("icon-192.png", 192, drawing), ("icon-512.png", 512, drawing),
                           ("icon-maskable-512.png", 512, on_green(0.60)),
                           ("apple-touch-icon.png", 180, on_green(0.84))):
-        subprocess.run([rsvg, "-w", str(px), "-h", str(px), "-f", "png",
-                        "-o", os.path.join(out_dir, "icons", name)],
+        path = os.path.join(out_dir, "icons", name)
+        subprocess.run([rsvg, "-w", str(px), "-h", str(px), "-f", "png", "-o", path],
                        input=svg.encode("utf-8"), check=True)
+        # The drawing's flat colours and their edges fit a palette of 256 with no
+        # difference to see, in two fifths of the bytes: the icons were a quarter of the
+        # folder over the wire. Where it cannot keep the quality (99) or makes the file no
+        # smaller (98), pngquant leaves rsvg's.
+        quantised = subprocess.run([pngquant, "--quality=90-100", "--speed", "1", "--strip",
+                                    "--skip-if-larger", "--force", "--output", path, path])
+        if quantised.returncode not in (0, 98, 99):
+            sys.exit(f"{pngquant} failed on {name} ({quantised.returncode})")
 
 
 def write_manifest(out_dir):
@@ -181,18 +194,41 @@ def write_service_worker(page_dir, out_dir):
     return build
 
 
+def trimmed_scripts(node, scripts):
+    """The scripts ({name: text}) as trim.mjs leaves them: the same tokens, without the
+    comments and the lines' indentation."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name, body in scripts.items():
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(body)
+        subprocess.run([node, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                           "trim.mjs"),
+                        *(os.path.join(folder, name) for name in scripts)], check=True)
+        return {name: read(os.path.join(folder, name)) for name in scripts}
+
+
+def trimmed_style(style):
+    """The style sheet without its comments (but the licence's) and its lines' indentation
+    (no string or address of the sheet holds a comment's marks)."""
+    bare = re.sub(r"/\*(?! SPDX-).*?\*/", "", style, flags=re.S)
+    return "".join(line.strip() + "\n" for line in bare.split("\n") if line.strip())
+
+
 # The page's own scripts, in the order they run: each defines what the next ones use.
 PAGE_SCRIPTS = ["dom.js", "drawing.js", "combo.js", "frame.js", "fit.js", "view.js", "about.js",
                 "problem.js", "print.js"]
 
 
 def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_html, out_dir,
-         rsvg, *catalogues):
+         rsvg, pngquant, node, *catalogues):
     failed, script_needed = notices(catalogues)
     template = (read(os.path.join(page_dir, "index.html")).replace("@@FAILED@@", failed)
                 .replace("@@NOSCRIPT@@", script_needed))
-    style = read(os.path.join(page_dir, "style.css"))
-    ours = {name: read(os.path.join(page_dir, name)) for name in PAGE_SCRIPTS}
+    style = trimmed_style(read(os.path.join(page_dir, "style.css")))
+    ours = trimmed_scripts(node, {name: read(os.path.join(page_dir, name))
+                                  for name in [*PAGE_SCRIPTS, "inflate.js", "offline.js"]})
+    # inflate.js is the one file's alone, offline.js the folder's.
+    inflate, offline = ours.pop("inflate.js"), ours.pop("offline.js")
     program = read(program_js)
     # The program's icon as the page's; the icon's pixel-hinted small sizes are the
     # desktop's alone. The scene's pictures come from the program (drawing.js).
@@ -201,18 +237,22 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     # One file.
     icon_data = base64.b64encode(read(os.path.join(pictures_dir, icon)).encode("utf-8")).decode(
         "ascii")
-    wasm = base64.b64encode(read(program_wasm, "rb")).decode("ascii")
+    # The program's WebAssembly deflated, in two fifths of its size, and unpacked by
+    # inflate.js as the page is parsed.
+    program_bytes = read(program_wasm, "rb")
+    deflate = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    wasm = base64.b64encode(deflate.compress(program_bytes) + deflate.flush()).decode("ascii")
     # Decoded by a plain loop into an array of its final size: Uint8Array.from with a
     # function per character takes four times as long. Compiled and started while the page
     # is parsed, before its first paint, so that the page's first frame is the lesson's and
     # not an empty green one; where a browser will not compile it there (a size limit on its
     # main thread), it is compiled as the folder's is, and a program that fails either way
     # is reported to the page's error handler, which says so on the page.
-    inline_module = ("var Module = { wasmBinary: ((text) => {\n"
+    inline_module = ("var Module = { wasmBinary: TentInflate.inflate(((text) => {\n"
                      "  const bytes = new Uint8Array(text.length);\n"
                      "  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
                      "  return bytes;\n"
-                     f"}})(atob('{wasm}')),\n"
+                     f"}})(atob('{wasm}')), {len(program_bytes)}),\n"
                      "  instantiateWasm(imports, done) {\n"
                      "    let module, instance;\n"
                      "    try {\n"
@@ -228,7 +268,8 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                      "  } };")
     woff2 = base64.b64encode(read(font, "rb")).decode("ascii")
     licence_comment = "<!--\n" + read(licence).replace("--", "- -") + "-->\n"
-    scripts = [*(script(body) for body in ours.values()), script(inline_module), script(program)]
+    scripts = [*(script(body) for body in ours.values()), script(inflate), script(inline_module),
+               script(program)]
     styles = f"<style>\n{font_face(f'data:font/woff2;base64,{woff2}')}\n{style}\n</style>"
     one = page(template, one_file_policy(scripts, styles), styles,
                f"data:image/svg+xml;base64,{icon_data}", scripts)
@@ -245,7 +286,7 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
     shutil.copy(licence, os.path.join(out_dir, "fonts", "LICENCE.txt"))
     shutil.copy(program_wasm, os.path.join(out_dir, os.path.basename(program_wasm)))
     for name, body in (*ours.items(), ("tent-lesson.js", program),
-                       ("offline.js", read(os.path.join(page_dir, "offline.js")))):
+                       ("offline.js", offline)):
         with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
             f.write(body)
     # The styles in a file of their own, so that a server's policy may allow no inline style.
@@ -257,13 +298,13 @@ def main(page_dir, pictures_dir, program_js, program_wasm, font, licence, out_ht
                    '<script src="tent-lesson.js"></script>'], APP_TAGS)
     with open(os.path.join(out_dir, "index.html"), "w", encoding="utf-8") as f:
         f.write(folder)
-    render_icons(rsvg, os.path.join(pictures_dir, icon), out_dir)
+    render_icons(rsvg, pngquant, os.path.join(pictures_dir, icon), out_dir)
     write_manifest(out_dir)
     # Last: it lists and hashes everything above.
     write_service_worker(page_dir, out_dir)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 11:
+    if len(sys.argv) < 13:
         sys.exit(__doc__)
     main(*sys.argv[1:])
