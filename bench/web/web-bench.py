@@ -248,43 +248,52 @@ RUN_END = """new Promise((done) => {
 })"""
 
 
-def cpu_share(browser, url):
+def measured(browser, action):
+    """What `action()` costs the open page: (wall time, main thread, scripts, whole
+    browser), in seconds."""
+    before, whole_cpu = browser.do("metrics"), BrowserCpu(browser)
+    started = time.monotonic()
+    action()
+    wall = time.monotonic() - started
+    after = browser.do("metrics")
+    return wall, after["TaskDuration"] - before["TaskDuration"], \
+        after["ScriptDuration"] - before["ScriptDuration"], whole_cpu.seconds()
+
+
+def scene_page(browser, url):
+    """The lesson's page brought to the scene, at speed "10", as for a run."""
     page = Page(browser, url, "bench")
     e2e.fresh_scene(page)
     e2e.set_speed(page, "10")
-    before = browser.do("metrics")
-    whole_cpu = BrowserCpu(browser)
-    started = time.monotonic()
-    e2e.press(page, "three")
-    page.wait_taken("３人ずつ")
+    return page
+
+
+def cpu_share(browser, url):
+    page = scene_page(browser, url)
+
+    def run():
+        e2e.press(page, "three")
+        page.wait_taken("３人ずつ")
+        # The page tells the run's end itself: asked ten times a second, the questions cost
+        # the page's main thread a quarter of the bare page's figure. The screenshot that
+        # checks the scene comes after the figure is taken.
+        browser.do("eval", js=RUN_END)
+
+    figures = measured(browser, run)
     final = {**e2e.scene(**e2e.RUNS["three"]["after"]),
              **e2e.controls("enabled", "disabled", e2e.IDLE_CHECKS)}
-    # The page tells the run's end itself: asked ten times a second, the questions cost the
-    # page's main thread a quarter of the bare page's figure. The screenshot that checks
-    # the scene comes after the figure is taken.
-    browser.do("eval", js=RUN_END)
-    wall = time.monotonic() - started
-    after = browser.do("metrics")
-    whole = whole_cpu.seconds()
     wrong = e2e.mismatches(e2e.scene_state(page.shot()), final)
     page.close()
     if wrong:
         raise SystemExit("the run did not end as it should: " + "; ".join(wrong))
-    return wall, after["TaskDuration"] - before["TaskDuration"], \
-        after["ScriptDuration"] - before["ScriptDuration"], whole
+    return figures
 
 
 def bare_cpu(browser, seconds):
     """The bare page's main thread and whole browser over `seconds` of its frames."""
     browser.do("open", url=BARE_URL, width=858, height=441)
     time.sleep(0.5)
-    before, whole_cpu = browser.do("metrics"), BrowserCpu(browser)
-    started = time.monotonic()
-    time.sleep(seconds)
-    wall = time.monotonic() - started
-    after = browser.do("metrics")
-    return wall, after["TaskDuration"] - before["TaskDuration"], \
-        after["ScriptDuration"] - before["ScriptDuration"], whole_cpu.seconds()
+    return measured(browser, lambda: time.sleep(seconds))
 
 
 # The floor of a run on the lesson's own page: one of the scene's pictures, a child where
@@ -315,19 +324,10 @@ LESSON_FLOOR = r"""((ms) => new Promise((done) => {
 def lesson_floor_cpu(browser, url, seconds):
     """The lesson's page, its scene shown as for a run and its program idle, one picture
     moved every 100 ms for `seconds`: main thread, scripts and whole browser."""
-    page = Page(browser, url, "bench")
-    e2e.fresh_scene(page)
-    e2e.set_speed(page, "10")
-    before = browser.do("metrics")
-    whole_cpu = BrowserCpu(browser)
-    started = time.monotonic()
-    browser.do("eval", js=LESSON_FLOOR % int(seconds * 1000))
-    wall = time.monotonic() - started
-    after = browser.do("metrics")
-    whole = whole_cpu.seconds()
+    page = scene_page(browser, url)
+    figures = measured(browser, lambda: browser.do("eval", js=LESSON_FLOOR % int(seconds * 1000)))
     page.close()
-    return wall, after["TaskDuration"] - before["TaskDuration"], \
-        after["ScriptDuration"] - before["ScriptDuration"], whole
+    return figures
 
 
 def run_rounds(browser, urls, rounds, seed=None, log=print):
