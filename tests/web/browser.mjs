@@ -57,11 +57,18 @@ const engine = await (await ENGINES[name]()).launch();
 // lesson is shown, tells the two apart.
 const SHOWN_YET = "document.getElementById('lesson')?.style.visibility === '' && document.title !== ''";
 
-// Waits, in the page, until `until` holds, then until its faces have loaded.
+// Waits, in the page, until `until` holds, then until its faces have loaded; if it never
+// holds, the failure says what the page has instead.
 const settled = (until) => `(async () => {
   const end = Date.now() + 30000;
   while (!(${until})) {
-    if (Date.now() > end) throw new Error('not shown within 30 s: ' + ${JSON.stringify(until)});
+    if (Date.now() > end) {
+      const lesson = document.getElementById('lesson');
+      throw new Error('not shown within 30 s: ' + ${JSON.stringify(until)} + '; the page has ' +
+                      JSON.stringify({ readyState: document.readyState, title: document.title,
+                                       lesson: lesson && lesson.style.visibility,
+                                       text: (document.body?.innerText || '').slice(0, 300) }));
+    }
     await new Promise((r) => setTimeout(r, 20));
   }
   await document.fonts.ready;
@@ -89,9 +96,20 @@ const commands = {
   open: async ({ url, width = 858, height = 441, scale = 1, touch = false, mobile = false,
                  until = SHOWN_YET, prelude }) => {
     const t0 = Date.now();
-    await engine.open({ url, width, height, scale, touch, mobile, prelude });
-    await engine.evaluate(settled(until));
-    return { loadMs: Date.now() - t0 };
+    for (let again = false; ; again = true) {
+      const crashes = engine.crashes || 0;
+      try {
+        await engine.open({ url, width, height, scale, touch, mobile, prelude });
+        await engine.evaluate(settled(until));
+        return { loadMs: Date.now() - t0 };
+      } catch (e) {
+        // WebKitGTK's web process on Xvfb now and then crashes as a page loads under the
+        // suite's load: a load that failed by such a crash is made once more, and said. Any
+        // other failure, or a second crash, is the page's.
+        if (again || !(await engine.crashed?.(crashes))) throw e;
+        process.stderr.write(`the web process crashed opening ${url}: opened again\n`);
+      }
+    }
   },
   navigated: async ({ until }) => {
     // While the old document goes, a question to it may fail: it is asked again.

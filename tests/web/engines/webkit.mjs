@@ -161,7 +161,16 @@ class WebKit {
     this.driver = spawn(DRIVER, [`--port=${port}`, '--host=local'],
                         { env: { ...this.screen.env, GDK_SCALE: String(scale),
                                  WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' },
-                          stdio: ['ignore', 'ignore', 'inherit'] });
+                          stdio: ['ignore', 'ignore', 'pipe'] });
+    // Its standard error (and MiniBrowser's) goes on to ours. A crash of the web process is
+    // counted, for the open command to know a load that failed by it; the driver ends the
+    // session with the crashed page, so the next page opens in a new browser.
+    this.driver.stderr.on('data', (d) => {
+      process.stderr.write(d);
+      const crashes = (String(d).match(/WebProcess CRASHED/g) || []).length;
+      this.crashes += crashes;
+      if (crashes) this.size = null;
+    });
     await until('WebKitWebDriver', async () => {
       if (this.driver.exitCode !== null) throw new Error('WebKitWebDriver ended');
       try {
@@ -191,6 +200,29 @@ class WebKit {
     }
     this.driver = this.screen = null;
     this.size = null;
+  }
+
+  // Crashes of the web process seen on the driver's standard error.
+  crashes = 0;
+
+  // Whether the page went with a crash of its web process since the count `since`. The
+  // driver may answer a command before MiniBrowser's word of the crash comes through, but it
+  // has ended the session by then ("page crash or hang"): the word is then waited for, so
+  // that a page that hangs is never taken for a crash.
+  async crashed(since) {
+    if (this.crashes > since) return true;
+    try {
+      await this.wd('GET', `${this.session}/url`);
+      return false;
+    } catch (e) {
+      if (!/page crash/.test(e.message)) return false;
+    }
+    try {
+      await until('word of the crash', () => this.crashes > since, 5000);
+      return true;
+    } catch {
+      return false;
+    }
   }
 
   async wd(method, where, body) {
@@ -275,16 +307,19 @@ class WebKit {
   }
 
   // An expression, evaluated in the page; a promise is awaited.
+  // A failure tells its message before its stack: JavaScriptCore's stack of an async
+  // function's frame after an await is only "@".
   async evaluate(js) {
     const got = await this.wd('POST', `${this.session}/execute/async`, {
       script: `const done = arguments[arguments.length - 1];
+        const failed = (e) => done({ ok: false, e: e && e.stack ? e + '\\n' + e.stack : String(e) });
         try {
           Promise.resolve((
 ${js}
           )).then((v) => done({ ok: true, v: v === undefined ? null : v }),
-                  (e) => done({ ok: false, e: String(e && e.stack || e) }));
+                  failed);
         } catch (e) {
-          done({ ok: false, e: String(e && e.stack || e) });
+          failed(e);
         }`,
       args: [],
     });
