@@ -9,6 +9,7 @@
 #include "drawing.h"
 
 #include "pictures/pictures.h"
+#include "scene/naming.h"
 
 #include <QFile>
 
@@ -20,11 +21,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
         return 2;
     }
-    const scene::ElementInfo& title = scene::info(scene::find("Image1"));
+    const int id = scene::find("Image1");
+    const scene::ElementInfo& title = scene::info(id);
     const QSize own(title.geometry[2] / scene::kTwipsPerPixel,
                     title.geometry[3] / scene::kTwipsPerPixel);
-    const QImage img =
-        scene::drawPicture(title, QByteArray::fromStdString(pictures::svg("title")), own);
+    const QImage img = scene::drawPicture(
+        title, QByteArray::fromStdString(pictures::svg(scene::pictureName(id))), own);
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly) || out.write(reinterpret_cast<const char*>(img.constBits()),
                                                      img.sizeInBytes()) != img.sizeInBytes()) {

@@ -93,8 +93,6 @@ std::string numberText(float v)
 
 namespace {
 
-std::string number(float v) { return numberText(v); }
-
 const char* truth(bool b) { return b ? "True" : "False"; }
 
 } // namespace
@@ -127,10 +125,10 @@ std::string describe(const Form& form, const Write& w)
         break;
     case Property::Left:
     case Property::X1: // a line's X1 is kept where a box keeps its Left
-        value = number(s.left);
+        value = numberText(s.left);
         break;
     case Property::Top:
-        value = number(s.top);
+        value = numberText(s.top);
         break;
     case Property::Value:
         value = std::to_string(s.value);
@@ -139,10 +137,10 @@ std::string describe(const Form& form, const Write& w)
         value = std::to_string(s.fillStyle);
         break;
     case Property::X2:
-        value = number(s.x2);
+        value = numberText(s.x2);
         break;
     case Property::Y2:
-        value = number(s.y2);
+        value = numberText(s.y2);
         break;
     }
     return nameOf(w.element) + "." + std::string(propertyName(w.property)) + "=" + value;
